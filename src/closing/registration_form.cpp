@@ -1,0 +1,77 @@
+// The 63 lines of the printed registration form with its questionnaire; no program value
+// goes into it. Lines 59 and 60 are the return address.
+#include "closing/closing_menu.hpp"
+
+namespace brelko {
+
+const std::array<std::string_view, kRegistrationFormLines>& registrationFormLines()
+{
+    static constexpr std::array<std::string_view, kRegistrationFormLines> kLines{
+        "",
+        "",
+        "                               REGISTRATION FORM",
+        "",
+        "            Name of Program:  BRELKO42.ZIP",
+        "                              BRELKO42.EXE",
+        "                              BRELKO42.DOC",
+        "",
+        "      User Name:_______________________________________________________",
+        "",
+        "      Address:_________________________________________________________",
+        "",
+        "      Address:_________________________________________________________",
+        "",
+        "      City:___________________________STATE:____________ZIP____________",
+        "",
+        "      Share-Ware Price:   No charge",
+        "",
+        "",
+        "                                   QUESTIONNAIRE",
+        "",
+        "      1.    Would enhancements to this program be of value to you",
+        "            such as",
+        "",
+        "            (a)  Secondary members as per section 1.5.1.3.3.",
+        "",
+        "                              Yes     or     No",
+        "",
+        "            (b)  Your comments    ( please describe )",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "      2.    Describe any other problems for which you would like",
+        "            to find share-ware programs on the KRESA BBS.",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "            Return this registration form with questionnaire to",
+        "",
+        "                       Quennard, PE",
+        "                       P.O. Box 4242",
+        "                       Springfield, ST 00000",
+        "",
+        "            If no forms are returned, there will no motivation to",
+        "      write additional programs.",
+    };
+    return kLines;
+}
+
+}  // namespace brelko

@@ -1,0 +1,15 @@
+// Texts are UTF-8 in the program and characters (code points) on the screen and in the
+// line editor; these two conversions are the only place where one becomes the other.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brelko {
+
+// Bytes that are not valid UTF-8 become U+FFFD, one for each bad byte.
+std::u32string decodeUtf8(std::string_view text);
+std::string encodeUtf8(std::u32string_view text);
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace brelko

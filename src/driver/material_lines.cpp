@@ -1,0 +1,33 @@
+// The material lines of both printed reports: the name, then E and Fy through their masks.
+#include "driver/material_lines.hpp"
+
+#include "console/output_statement.hpp"
+
+namespace brelko {
+
+void printMaterialLines(Console& console, const Material& material)
+{
+    usePrinter(console);
+    tabTo(console, 5);
+    writeText(console, "", Separator::None);
+    writeText(console, "Material:  ", Separator::None);
+    writeText(console, material.name, Separator::NewLine);
+
+    usePrinter(console);
+    tabTo(console, 5);
+    writeText(console, "", Separator::None);
+    writeText(console, "Mod. of Elasticity, E = ", Separator::None);
+    endStatement(console);
+    usePrinter(console);
+    usePicture(console, "##,###,###    ");
+    writeNumber(console, material.E, Separator::None);
+    endStatement(console);
+    usePrinter(console);
+    writeText(console, "Yield Strength, Fy = ", Separator::None);
+    endStatement(console);
+    usePrinter(console);
+    usePicture(console, " ##,###");
+    writeNumber(console, material.Fy, Separator::NewLine);
+}
+
+}  // namespace brelko

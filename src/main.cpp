@@ -1,0 +1,68 @@
+// Picks the platform (a terminal, or stream mode for pipes and files), runs the program,
+// and maps the way it ended to the exit status.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+
+#include "driver/program.hpp"
+#include "platform/printer_ports.hpp"
+#include "platform/signals.hpp"
+#include "platform/stream_mode.hpp"
+#include "platform/terminal.hpp"
+
+namespace {
+
+int exitStatusOf(const brelko::RunResult& result)
+{
+    switch (result.outcome) {
+    case brelko::RunOutcome::Finished: return 0;
+    case brelko::RunOutcome::InputEnded:
+        std::fputs("brelko42: input ended before the program finished\n", stderr);
+        return 1;
+    case brelko::RunOutcome::Terminated: return 128 + result.signal;
+    }
+    return 0;
+}
+
+brelko::RunResult runInStreamMode(brelko::PrinterPort& printer)
+{
+    brelko::StreamKeySource keys(STDIN_FILENO);
+    brelko::StreamDisplay display(stdout);
+    brelko::Program program(keys, display, printer);
+    return brelko::runProgram(program);
+}
+
+brelko::RunResult runInTerminal(brelko::PrinterPort& printer)
+{
+    brelko::Terminal terminal;
+    brelko::Program program(terminal, terminal, printer);
+    brelko::RunResult result = brelko::runProgram(program);
+    terminal.restore();
+    return result;
+}
+
+}  // namespace
+
+int main()
+{
+    brelko::installRunSignals();
+    const std::unique_ptr<brelko::PrinterPort> printer = brelko::makePrinterPort(std::getenv("BRELKO42_PRINTER"));
+    brelko::RunResult result;
+    try {
+        const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+        result = terminal ? runInTerminal(*printer) : runInStreamMode(*printer);
+    } catch (const std::exception& error) {
+        printer->close();
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    const int status = exitStatusOf(result);
+    if (result.outcome == brelko::RunOutcome::Terminated) {
+        std::signal(result.signal, SIG_DFL);
+        std::raise(result.signal);
+    }
+    return status;
+}

@@ -1,0 +1,30 @@
+// How a printer device's answers map onto the printer failures: the status word of a
+// parallel port, the error of a failed write, and the loop that hands every byte over.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "engine/run_error.hpp"
+
+namespace brelko {
+
+// The failure named by a parallel-port status word (LPGETSTATUS), or none when the printer
+// is ready. Paper out is named first: a printer out of paper also reports off line.
+std::optional<RunError> printerStatusFault(int status);
+
+// The failure of a write that ended with this errno.
+RunError writeFault(int error);
+
+// Writes one piece of the bytes and returns how many went, or -1 with errno set.
+using WriteSome = std::function<ssize_t(const char* data, std::size_t size)>;
+
+// Hands all bytes to writeSome, continuing after partial writes and interruptions. Returns
+// the failure when a write fails, or "Device unavailable" when one takes nothing.
+std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome);
+
+}  // namespace brelko

@@ -1,0 +1,56 @@
+// The title frame in the three forms a terminal can show: a sixel image, a kitty graphics
+// image, and quadrant block characters. Each is a pure function of the frame; the display
+// sends the bytes and writes the texts over them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/graphics_frame.hpp"
+#include "console/screen_model.hpp"
+
+namespace brelko {
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+// The standard 16 colours of the graphics mode, by colour number.
+inline constexpr std::array<Rgb, 16> kFramePalette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Colour numbers of the frame resized to width × height by nearest neighbour, row by row.
+std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int height);
+
+// A DCS ... ST sixel image covering the 80 × 25 cells of the given pixel size exactly, its
+// colour registers being the colour numbers. Throws std::runtime_error if libsixel fails.
+std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight);
+
+// The frame as a kitty graphics image, 24-bit RGB at 640 × 350 in chunks, placed at the
+// cursor and scaled by the terminal to 80 × 25 cells. It lies under the text (z = -1), the
+// cursor does not move, and the terminal sends no answer.
+std::string encodeKitty(const GraphicsFrame& frame);
+// Removes the kitty image again.
+std::string kittyErase();
+
+// One cell of the quadrant picture: `glyph` shows the blocks in `foreground`, the rest of
+// the cell is `background`.
+struct QuadrantCell {
+    char32_t glyph;
+    std::uint8_t foreground, background;
+    bool operator==(const QuadrantCell&) const = default;
+};
+
+using QuadrantPicture = std::array<QuadrantCell, kScreenColumns * kScreenRows>;
+
+// Cell (row r, column c), 0-based, is element r × 80 + c. Each cell is 2 × 2 blocks of 4 × 7
+// pixels in at most two colours.
+QuadrantPicture renderQuadrants(const GraphicsFrame& frame);
+
+}  // namespace brelko

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up what the build and the tests need, then builds and runs every test through CTest:
+# once in an optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}"
+
+jobs="$(nproc)"
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRELKO42_SANITIZE=ON -DBRELKO42_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,93 @@
+// Runs a real program in a pseudo-terminal and reads its screen through libvterm, the way a
+// person at an xterm would see it. Rows and columns are 1-based everywhere in this interface;
+// row texts are UTF-8 with trailing blanks removed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace brelko::testing {
+
+struct PtyOptions {
+    int rows = 25;
+    int cols = 80;
+    // Extra NAME=VALUE entries for the child; they override inherited ones and `term`.
+    std::vector<std::string> env;
+    std::string term = "xterm-256color";
+};
+
+class PtyTerminal {
+public:
+    // argv[0] is the program's path (no PATH search). Throws std::system_error when the
+    // pseudo-terminal or the child cannot be created; a failed exec ends the child with 127.
+    explicit PtyTerminal(std::vector<std::string> argv, PtyOptions options = {});
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Delivers the bytes as typed keys, reading the child's output meanwhile so that neither
+    // side can block the other. Throws std::runtime_error if the child takes none for 5 s.
+    void type(std::string_view bytes);
+    // Reads output until the screen contains `text` (which may span rows joined by "\n").
+    bool waitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForRow(int row, std::string_view text,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Reads until the child has been silent for `quiet` (at most 10 s in all).
+    void pump(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+
+    std::string row(int row) const;
+    std::vector<std::string> screen() const;
+    // Rows joined with "\n", trailing empty rows dropped.
+    std::string screenText() const;
+    std::pair<int, int> cursor() const;
+    bool cursorVisible() const;
+
+    // Sets the new size on the emulated screen and the pty; the child gets SIGWINCH.
+    void resize(int rows, int cols);
+    void signal(int signo);
+    // The exit status, or 128 + the signal that ended the child; nullopt while it still runs.
+    std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    std::size_t bytesReceived() const;
+    const std::string& rawOutput() const;
+    // The pty's modes now, in the format of `stty -g`, read from the slave side by name.
+    std::string slaveStty() const;
+    // The pty's modes as they were before the child started.
+    const std::string& initialStty() const;
+
+private:
+    // Waits at most `timeout` for the pty, then reads what is there and writes what is
+    // pending; false when nothing was read.
+    bool transfer(std::chrono::milliseconds timeout);
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+    // Reads what is left after the child has ended.
+    void drain();
+    void readOnce();
+    void writePending();
+    bool reaped();
+    friend struct VtermCallbacks;
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    std::optional<int> exitStatus_;
+    bool hungUp_ = false;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* vtermScreen_ = nullptr;
+    bool cursorVisible_ = true;
+    std::string rawOutput_;
+    std::string toChild_;
+    std::string initialStty_;
+};
+
+}  // namespace brelko::testing
