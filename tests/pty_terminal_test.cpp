@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -121,16 +122,17 @@ TEST(PtyTerminal, TypedLineReachesTheChild)
     EXPECT_EQ(terminal.waitExit(), 0);
 }
 
-// Far more than the pty buffers hold, echoed back while it is written: neither side may stall.
-TEST(PtyTerminal, TypingMoreThanThePtyHoldsWhileTheChildEchoes)
+// Far more than the pty buffers hold, copied back by the child while it is typed: unless the
+// output is read meanwhile, the child blocks writing and stops taking keys.
+TEST(PtyTerminal, TypingMoreThanThePtyHoldsWhileTheChildCopiesItBack)
 {
-    constexpr std::size_t kTyped = 20000;
-    PtyTerminal terminal(shell("stty raw; echo ready; head -c " + std::to_string(kTyped) + " | wc -c"));
+    constexpr std::size_t kTyped = 200000;
+    PtyTerminal terminal(shell("stty raw -echo; echo ready; head -c " + std::to_string(kTyped)));
     ASSERT_TRUE(terminal.waitFor("ready"));
     terminal.type(std::string(kTyped, 'x'));
     ASSERT_EQ(terminal.waitExit(), 0);
-    EXPECT_NE(terminal.rawOutput().find("20000"), std::string::npos);
-    EXPECT_GT(terminal.bytesReceived(), kTyped);
+    const std::string& output = terminal.rawOutput();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(output.begin(), output.end(), 'x')), kTyped);
 }
 
 TEST(PtyTerminal, ResizeReachesTheChildAsSigwinch)

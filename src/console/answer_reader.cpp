@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace brelko {
@@ -18,7 +17,7 @@ namespace {
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
 
 // With value = 0.d1d2... × 10^pointPosition (d1 not 0), a pointPosition above this is at
-// least 10^39, beyond single precision; below the other bound it is under half the smallest
+// least 10^40, beyond single precision; below the other bound it is under half the smallest
 // denormal and rounds to 0.
 constexpr std::int64_t kFloatOverflowPoint = 40;
 constexpr std::int64_t kFloatUnderflowPoint = -46;

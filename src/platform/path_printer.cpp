@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/printer_faults.hpp"
-#include "platform/sigpipe_held_back.hpp"
 
 namespace brelko {
 
@@ -74,7 +73,6 @@ void PathPrinter::open()
     struct stat status {};
     ::fstat(fd_, &status);
     isDevice_ = S_ISCHR(status.st_mode);
-    isPipe_ = S_ISFIFO(status.st_mode);
     if (isDevice_) {
         openDevice();
     }
@@ -139,14 +137,9 @@ void PathPrinter::write(std::string_view bytes)
     if (const auto fault = deviceStatusFault()) {
         fail(*fault, FailurePlace::PrinterWrite);
     }
-    std::optional<SigpipeHeldBack> sigpipe;
-    if (isPipe_) {
-        sigpipe.emplace();
-    }
     const int fd = fd_;
     const auto writeFailure = writeAllBytes(
         bytes, [fd](const char* data, std::size_t size) { return ::write(fd, data, size); });
-    sigpipe.reset();
     // The status word names the cause of a failed write more exactly than its errno.
     if (const auto fault = deviceStatusFault()) {
         fail(*fault, FailurePlace::PrinterWrite);

@@ -38,7 +38,6 @@ private:
     PathKind kind_;
     int fd_ = -1;
     bool isDevice_ = false;
-    bool isPipe_ = false;
     bool deviceHasStatus_ = true;
     std::optional<termios> savedTerminal_;
 };

@@ -141,7 +141,7 @@ void Terminal::drawText(const ScreenModel& model)
                 const QuadrantCell& q = quadrants[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
                 if (ch == U' ') {
                     text[0] = static_cast<wchar_t>(q.glyph);
-                    pair = static_cast<short>(kFirstQuadrantPair + q.foreground * 16 + q.background);
+                    pair = static_cast<short>(kFirstQuadrantPair + q.fg * 16 + q.bg);
                 } else {
                     attributes = A_BOLD;
                 }

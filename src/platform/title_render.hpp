@@ -39,11 +39,11 @@ std::string encodeKitty(const GraphicsFrame& frame);
 // Removes the kitty image again.
 std::string kittyErase();
 
-// One cell of the quadrant picture: `glyph` shows the blocks in `foreground`, the rest of
-// the cell is `background`.
+// One cell of the quadrant picture: `glyph` shows the blocks in colour `fg`, the rest of
+// the cell is colour `bg`.
 struct QuadrantCell {
     char32_t glyph;
-    std::uint8_t foreground, background;
+    std::uint8_t fg, bg;
     bool operator==(const QuadrantCell&) const = default;
 };
 

@@ -381,6 +381,7 @@ std::optional<int> PtyTerminal::waitExit(milliseconds timeout)
         if (Clock::now() >= deadline) return std::nullopt;
         transfer(std::min(kExitPollInterval, remaining(deadline)));
     }
+    drain();
     return exitStatus_;
 }
 

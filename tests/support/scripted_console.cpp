@@ -1,7 +1,9 @@
 // Scripted key source, recording display and memory printer for in-process runs.
 #include "support/scripted_console.hpp"
 
+#include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,10 +36,20 @@ void ScriptedKeys::line(std::string_view text)
 
 Key ScriptedKeys::readKey(KeyWait)
 {
+    while (!keys_.empty() && keys_.front() == kLaterMark) keys_.pop_front();
     if (keys_.empty()) throw InputEnded{};
     Key key = keys_.front();
     keys_.pop_front();
     return key;
+}
+
+void ScriptedKeys::discardTypedKeys()
+{
+    while (!keys_.empty()) {
+        const bool mark = keys_.front() == kLaterMark;
+        keys_.pop_front();
+        if (mark) return;
+    }
 }
 
 void RecordingDisplay::show(const ScreenModel& screen)
@@ -93,6 +105,17 @@ std::string readGolden(const std::string& name)
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
+}
+
+void expectGolden(const std::string& name, const std::string& actual)
+{
+    const char* update = std::getenv("BRELKO42_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream out(std::string(BRELKO42_GOLDEN_DIR) + "/" + name, std::ios::binary);
+        out << actual;
+        return;
+    }
+    EXPECT_EQ(actual, readGolden(name)) << "golden file " << name;
 }
 
 std::string withUnixLineEnds(const std::string& bytes)

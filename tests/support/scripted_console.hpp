@@ -20,16 +20,18 @@ public:
     void press(Key key) { keys_.push_back(key); }
     // The typed text followed by Enter.
     void line(std::string_view text);
+    // The keys after this point are typed later: a discard of typed keys stops here.
+    void later() { keys_.push_back(kLaterMark); }
     Key readKey(KeyWait wait) override;
-    void discardTypedKeys() override { discarded_ += keys_.size(); keys_.clear(); }
+    void discardTypedKeys() override;
     bool interactive() const override { return interactive_; }
     void pause(std::chrono::milliseconds) override {}
     void setInteractive(bool on) { interactive_ = on; }
     std::size_t remaining() const { return keys_.size(); }
 
 private:
+    static constexpr Key kLaterMark{KeyCode::NoCharacter, 0xFFFFFFFF};
     std::deque<Key> keys_;
-    std::size_t discarded_ = 0;
     bool interactive_ = true;
 };
 
@@ -80,6 +82,9 @@ struct ScriptedRun {
 void typeStandardMaterial(ScriptedKeys& keys, std::string_view name = "A36");
 
 std::string readGolden(const std::string& name);
+// Compares with a golden file; with BRELKO42_UPDATE_GOLDEN=1 in the environment the file is
+// written instead, for a person to review before it is committed.
+void expectGolden(const std::string& name, const std::string& actual);
 // CR LF line ends become "\n", for golden printouts kept as text.
 std::string withUnixLineEnds(const std::string& bytes);
 

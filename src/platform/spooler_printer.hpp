@@ -1,0 +1,42 @@
+// A printer that is a job on the print spooler: every byte printed in one run is kept and
+// the whole is submitted as one job, titled "brelko42", when the printer is closed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/devices.hpp"
+
+namespace brelko {
+
+class CupsClient;
+
+// True when the spooler could hold a queue of this name: 1 to 127 bytes, none of them a
+// control character, a blank, DEL, or one of / \ ? ' " #.
+bool isValidQueueName(std::string_view name);
+
+class SpoolerPrinter final : public PrinterPort {
+public:
+    // An empty queue is the spooler's default destination.
+    explicit SpoolerPrinter(std::string queue);
+    ~SpoolerPrinter() override;
+    SpoolerPrinter(const SpoolerPrinter&) = delete;
+    SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
+
+    // open() that answers false, instead of failing, when the queue is not valid, the
+    // spooler's library is missing, no spooler answers or it has no such destination.
+    bool tryOpen();
+    void open() override;
+    void write(std::string_view bytes) override;
+    // Submits the job. A job the spooler refuses is reported on standard error.
+    void close() noexcept override;
+
+private:
+    std::string queue_;
+    std::unique_ptr<CupsClient> client_;
+    std::string destination_;
+    std::string job_;
+};
+
+}  // namespace brelko

@@ -1,0 +1,237 @@
+// Encoders of the title frame for the terminal: sixel through libsixel from the indexed
+// picture, kitty graphics as base64 RGB chunks, and quadrant characters chosen per cell.
+#include "platform/title_render.hpp"
+
+#include <sixel.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace brelko {
+
+namespace {
+
+constexpr int kFrameCellWidth = GraphicsFrame::kWidth / kScreenColumns;   // 8
+constexpr int kFrameCellHeight = GraphicsFrame::kHeight / kScreenRows;    // 14
+constexpr std::size_t kKittyChunk = 4096;
+
+struct SixelOutputRelease {
+    void operator()(sixel_output_t* output) const { sixel_output_unref(output); }
+};
+struct SixelDitherRelease {
+    void operator()(sixel_dither_t* dither) const { sixel_dither_unref(dither); }
+};
+
+int appendSixel(char* data, int size, void* target)
+{
+    static_cast<std::string*>(target)->append(data, static_cast<std::size_t>(size));
+    return size;
+}
+
+void check(SIXELSTATUS status)
+{
+    if (SIXEL_FAILED(status)) throw std::runtime_error(sixel_helper_format_error(status));
+}
+
+std::string base64(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto byte = k < count ? static_cast<unsigned char>(bytes[i + k]) : 0U;
+            group = (group << 8) | byte;
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            out.push_back(k <= count ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=');
+        }
+    }
+    return out;
+}
+
+// Full-size RGB, scaled by the terminal to the cell grid.
+std::string kittyPlacement()
+{
+    return "a=T,f=24,s=" + std::to_string(GraphicsFrame::kWidth) + ",v=" + std::to_string(GraphicsFrame::kHeight)
+        + ",c=" + std::to_string(kScreenColumns) + ",r=" + std::to_string(kScreenRows) + ",C=1,z=-1,q=2,";
+}
+
+std::string frameRgb(const GraphicsFrame& frame)
+{
+    std::string rgb;
+    rgb.reserve(static_cast<std::size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight * 3));
+    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+            const Rgb& colour = kFramePalette[frame.pixel(x, y)];
+            rgb.push_back(static_cast<char>(colour.red));
+            rgb.push_back(static_cast<char>(colour.green));
+            rgb.push_back(static_cast<char>(colour.blue));
+        }
+    }
+    return rgb;
+}
+
+// Indexed by the blocks in the foreground colour: bit 0 upper left, 1 upper right,
+// 2 lower left, 3 lower right.
+constexpr std::array<char32_t, 16> kQuadrantGlyphs{
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
+};
+
+using ColourCounts = std::array<int, 16>;
+
+// The pattern of the title field fills every block exactly half, so ties are common; they
+// go to the highest tied colour on even blocks and to the lowest on odd ones, which keeps
+// a half-covered field as a checkerboard of blocks instead of a plain colour.
+std::uint8_t blockColour(const ColourCounts& counts, int blockX, int blockY)
+{
+    const int most = *std::max_element(counts.begin(), counts.end());
+    std::uint8_t lowest = 16;
+    std::uint8_t highest = 0;
+    for (std::uint8_t colour = 0; colour < 16; ++colour) {
+        if (counts[colour] != most) continue;
+        lowest = std::min(lowest, colour);
+        highest = std::max(highest, colour);
+    }
+    return (blockX + blockY) % 2 == 0 ? highest : lowest;
+}
+
+int distance(std::uint8_t a, std::uint8_t b)
+{
+    const Rgb& p = kFramePalette[a];
+    const Rgb& q = kFramePalette[b];
+    const int red = p.red - q.red;
+    const int green = p.green - q.green;
+    const int blue = p.blue - q.blue;
+    return red * red + green * green + blue * blue;
+}
+
+QuadrantCell quadrantCell(const GraphicsFrame& frame, int row, int column)
+{
+    constexpr int kBlockWidth = kFrameCellWidth / 2;
+    constexpr int kBlockHeight = kFrameCellHeight / 2;
+    std::array<std::uint8_t, 4> blocks{};
+    ColourCounts cellPixels{};
+    ColourCounts cellBlocks{};
+    for (int block = 0; block < 4; ++block) {
+        const int blockX = column * 2 + block % 2;
+        const int blockY = row * 2 + block / 2;
+        ColourCounts counts{};
+        for (int y = blockY * kBlockHeight; y < (blockY + 1) * kBlockHeight; ++y) {
+            for (int x = blockX * kBlockWidth; x < (blockX + 1) * kBlockWidth; ++x) ++counts[frame.pixel(x, y)];
+        }
+        for (std::size_t colour = 0; colour < 16; ++colour) cellPixels[colour] += counts[colour];
+        blocks[static_cast<std::size_t>(block)] = blockColour(counts, blockX, blockY);
+        ++cellBlocks[blocks[static_cast<std::size_t>(block)]];
+    }
+
+    // The two colours of the cell: most blocks first, then most pixels, then lowest number.
+    std::array<std::uint8_t, 16> ranked{};
+    for (std::uint8_t colour = 0; colour < 16; ++colour) ranked[colour] = colour;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::uint8_t a, std::uint8_t b) {
+        if (cellBlocks[a] != cellBlocks[b]) return cellBlocks[a] > cellBlocks[b];
+        return cellPixels[a] > cellPixels[b];
+    });
+    const std::uint8_t first = ranked[0];
+    const std::uint8_t second = cellBlocks[ranked[1]] > 0 ? ranked[1] : first;
+    if (first == second) return {first == 0 ? kQuadrantGlyphs[0] : kQuadrantGlyphs[15], first, 0};
+
+    // A block of a third colour takes the nearer of the two.
+    const std::uint8_t foreground = std::max(first, second);
+    const std::uint8_t background = std::min(first, second);
+    unsigned mask = 0;
+    for (std::size_t block = 0; block < 4; ++block) {
+        const std::uint8_t colour = blocks[block];
+        const bool isForeground = colour == foreground
+            || (colour != background && distance(colour, foreground) < distance(colour, background));
+        if (isForeground) mask |= 1U << block;
+    }
+    return {kQuadrantGlyphs[mask], foreground, background};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int height)
+{
+    std::vector<std::uint8_t> scaled;
+    scaled.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Each target pixel takes the source pixel under its centre.
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = (2 * y + 1) * GraphicsFrame::kHeight / (2 * height);
+        for (int x = 0; x < width; ++x) {
+            const int sourceX = (2 * x + 1) * GraphicsFrame::kWidth / (2 * width);
+            scaled.push_back(frame.pixel(sourceX, sourceY));
+        }
+    }
+    return scaled;
+}
+
+std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight)
+{
+    const int width = kScreenColumns * cellWidth;
+    const int height = kScreenRows * cellHeight;
+    std::vector<std::uint8_t> pixels = scaleFrame(frame, width, height);
+    std::string sixel;
+
+    sixel_output_t* rawOutput = nullptr;
+    check(sixel_output_new(&rawOutput, appendSixel, &sixel, nullptr));
+    const std::unique_ptr<sixel_output_t, SixelOutputRelease> output(rawOutput);
+    sixel_output_set_encode_policy(output.get(), SIXEL_ENCODEPOLICY_SIZE);
+    // Long runs as one repeat each; terminals that show sixel today take counts above 255.
+    sixel_output_set_gri_arg_limit(output.get(), 0);
+
+    sixel_dither_t* rawDither = nullptr;
+    check(sixel_dither_new(&rawDither, static_cast<int>(kFramePalette.size()), nullptr));
+    const std::unique_ptr<sixel_dither_t, SixelDitherRelease> dither(rawDither);
+    std::array<unsigned char, kFramePalette.size() * 3> palette{};
+    for (std::size_t i = 0; i < kFramePalette.size(); ++i) {
+        palette[i * 3] = kFramePalette[i].red;
+        palette[i * 3 + 1] = kFramePalette[i].green;
+        palette[i * 3 + 2] = kFramePalette[i].blue;
+    }
+    sixel_dither_set_palette(dither.get(), palette.data());
+    // Indexed input is encoded as it is: no quantising, no diffusion.
+    sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_PAL8);
+
+    check(sixel_encode(pixels.data(), width, height, 8, dither.get(), output.get()));
+    return sixel;
+}
+
+std::string encodeKitty(const GraphicsFrame& frame)
+{
+    const std::string payload = base64(frameRgb(frame));
+    std::string out;
+    out.reserve(payload.size() + payload.size() / kKittyChunk * 16 + 96);
+    for (std::size_t start = 0; start < payload.size(); start += kKittyChunk) {
+        const bool last = start + kKittyChunk >= payload.size();
+        out += "\x1b_G";
+        if (start == 0) out += kittyPlacement();
+        out += last ? "m=0;" : "m=1;";
+        out.append(payload, start, kKittyChunk);
+        out += "\x1b\\";
+    }
+    return out;
+}
+
+std::string kittyErase()
+{
+    return "\x1b_Ga=d,d=A,q=2\x1b\\";
+}
+
+QuadrantPicture renderQuadrants(const GraphicsFrame& frame)
+{
+    QuadrantPicture picture{};
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            picture[static_cast<std::size_t>(row * kScreenColumns + column)] = quadrantCell(frame, row, column);
+        }
+    }
+    return picture;
+}
+
+}  // namespace brelko

@@ -1,0 +1,208 @@
+// The title picture pixel by pixel, and the drawing services it is made with: closed
+// ellipse outlines, scan-line fills into every corner of a region, the tiled fill.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "console/graphics_frame.hpp"
+#include "title/title_frame.hpp"
+
+namespace brelko {
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kGreen = 2;
+
+// The field pattern as the picture shows it: X green, . black; rows repeat every 4 pixel
+// rows, columns every 8, counted from the frame's top left corner.
+constexpr std::array<const char*, 4> kPatternRows{"..XXXX..", "..XXXX..", "XX....XX", "XX....XX"};
+
+int patternColour(int x, int y)
+{
+    return kPatternRows[static_cast<std::size_t>(y % 4)][x % 8] == 'X' ? kGreen : kBlack;
+}
+
+// Where (x, y) lies against the final opening: below 1 inside, above 1 outside.
+double openingMeasure(int x, int y, double extra)
+{
+    const double dx = (x - 320) / (250.0 + extra);
+    const double dy = (y - 175) / (125.0 + extra);
+    return dx * dx + dy * dy;
+}
+
+const GraphicsFrame& titleFrame()
+{
+    static const GraphicsFrame frame = drawTitleFrame();
+    return frame;
+}
+
+struct PixelCase {
+    const char* name;
+    int x, y;
+    int colour;
+};
+
+TEST(TitleFrame, PixelTable)
+{
+    const PixelCase cases[] = {
+        {"top left corner stays black", 0, 0, kBlack},
+        {"row 0 stays black", 320, 0, kBlack},
+        {"column 0 stays black", 0, 175, kBlack},
+        {"band seed", 3, 3, kGreen},
+        {"outer outline", 1, 1, kGreen},
+        {"band left", 2, 175, kGreen},
+        {"band top", 320, 4, kGreen},
+        {"inner outline corner", 5, 5, kGreen},
+        {"band right", 637, 100, kGreen},
+        {"band bottom right", 639, 349, kGreen},
+        {"inner outline bottom", 320, 344, kGreen},
+        {"centre of the opening", 320, 175, kBlack},
+        {"just inside the left end", 72, 175, kBlack},
+        {"just inside the top", 322, 51, kBlack},
+        {"just outside the left end", 65, 175, patternColour(65, 175)},
+        {"just outside the top", 322, 49, patternColour(322, 49)},
+        {"just outside the bottom", 322, 301, patternColour(322, 301)},
+        {"pattern top left", 6, 6, patternColour(6, 6)},
+        {"pattern at the fill seed", 10, 10, patternColour(10, 10)},
+        {"pattern bottom right", 633, 343, patternColour(633, 343)},
+        {"pattern right middle", 620, 175, patternColour(620, 175)},
+    };
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(titleFrame().pixel(c.x, c.y), c.colour) << c.name << " (" << c.x << ", " << c.y << ")";
+    }
+    // The chosen outside points show green, so they tell the pattern from a leaked fill.
+    EXPECT_EQ(patternColour(65, 175), kGreen);
+    EXPECT_EQ(patternColour(322, 49), kGreen);
+    EXPECT_EQ(patternColour(322, 301), kGreen);
+}
+
+// Every pixel: the band solid green, the field patterned outside the opening and black inside
+// it, nothing left of the light-green outlines.
+TEST(TitleFrame, WholePictureMatchesItsParts)
+{
+    int wrong = 0;
+    for (int y = 0; y < GraphicsFrame::kHeight && wrong < 5; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth && wrong < 5; ++x) {
+            const bool edge = x == 0 || y == 0;
+            const bool band = !edge && (x <= 5 || x >= 634 || y <= 5 || y >= 344);
+            int expected = -1;
+            if (edge) {
+                expected = kBlack;
+            } else if (band) {
+                expected = kGreen;
+            } else if (openingMeasure(x, y, -1.0) < 1.0) {
+                expected = kBlack;
+            } else if (openingMeasure(x, y, 1.0) > 1.0) {
+                expected = patternColour(x, y);
+            }
+            const int actual = titleFrame().pixel(x, y);
+            const bool ok = expected == -1 ? actual == kBlack || actual == patternColour(x, y) : actual == expected;
+            if (!ok) {
+                ++wrong;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << actual << ", expected " << expected;
+            }
+        }
+    }
+}
+
+// Writing a text in the graphics mode paints its cells black. Rows 10, 12 and 17 lie wholly in
+// the opening; the lower left cells of row 21 reach past it onto the pattern, so only the
+// cleared frame has all four texts on black.
+TEST(TitleFrame, TextCellsAreBlack)
+{
+    GraphicsFrame cleared = titleFrame();
+    clearTextCells(cleared);
+    for (const TitleText& text : kTitleTexts) {
+        const int left = (text.column - 1) * 8;
+        const int right = (text.column - 1 + static_cast<int>(text.text.size())) * 8 - 1;
+        const int top = (text.row - 1) * 14;
+        int patterned = 0;
+        for (int y = top; y < top + 14; ++y) {
+            for (int x = left; x <= right; ++x) {
+                if (titleFrame().pixel(x, y) != kBlack) ++patterned;
+                EXPECT_EQ(cleared.pixel(x, y), kBlack) << text.text << " at (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_EQ(patterned > 0, text.row == 21) << text.text << ": " << patterned << " pixels off the opening";
+        // The cell before the text keeps its picture.
+        for (int y = top; y < top + 14; ++y) {
+            EXPECT_EQ(cleared.pixel(left - 1, y), titleFrame().pixel(left - 1, y)) << text.text;
+        }
+    }
+}
+
+struct EllipseCase {
+    const char* name;
+    int radius;
+    double aspect;
+};
+
+// A fill from the centre stays inside the outline, and the painted region is the inside of
+// the ellipse to within a pixel.
+TEST(GraphicsFrameTest, EllipseOutlineHoldsAFill)
+{
+    const EllipseCase cases[] = {
+        {"title hole", 10, 0.5}, {"last opening", 250, 0.5}, {"circle", 37, 1.0},
+        {"flat", 300, 0.1},      {"tall", 20, 4.0},          {"odd radius", 33, 0.5},
+    };
+    for (const EllipseCase& c : cases) {
+        GraphicsFrame frame;
+        frame.drawEllipse(320, 175, c.radius, 10, c.aspect);
+        frame.floodFill(320, 175, 3, 10);
+        const double a = c.radius;
+        const double b = std::round(c.radius * c.aspect);
+        int wrong = 0;
+        for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+            for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+                const double inner = std::pow((x - 320) / (a - 1), 2) + std::pow((y - 175) / (b - 1), 2);
+                const double outer = std::pow((x - 320) / (a + 1), 2) + std::pow((y - 175) / (b + 1), 2);
+                const int colour = frame.pixel(x, y);
+                if ((outer > 1.0 && colour != 0) || (inner < 1.0 && colour != 3)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+// Walls that alternate from the top and the bottom make a serpentine passage: the fill must
+// turn back up and down through every bend.
+TEST(GraphicsFrameTest, FillFollowsEveryBend)
+{
+    GraphicsFrame frame;
+    frame.drawRectangle(10, 10, 300, 100, 1);
+    for (int x = 30; x < 300; x += 20) {
+        const bool fromTop = (x / 20) % 2 == 1;
+        for (int y = fromTop ? 11 : 20; y <= (fromTop ? 90 : 99); ++y) frame.setPixel(x, y, 1);
+    }
+    frame.floodFill(295, 95, 4, 1);
+    int unfilled = 0;
+    for (int y = 11; y < 100; ++y) {
+        for (int x = 11; x < 300; ++x) {
+            if (frame.pixel(x, y) == 0) ++unfilled;
+        }
+    }
+    EXPECT_EQ(unfilled, 0);
+    EXPECT_EQ(frame.pixel(5, 5), 0) << "the fill left the outline";
+}
+
+struct SeedCase {
+    const char* name;
+    int x, y;
+};
+
+TEST(GraphicsFrameTest, SeedOnTheBorderOrOutsidePaintsNothing)
+{
+    const SeedCase cases[] = {{"on the border", 10, 10}, {"left of the frame", -1, 50}, {"below", 50, 350}};
+    for (const SeedCase& c : cases) {
+        GraphicsFrame frame;
+        frame.drawRectangle(10, 10, 100, 100, 2);
+        const GraphicsFrame before = frame;
+        frame.floodFill(c.x, c.y, 5, 2);
+        EXPECT_TRUE(frame == before) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace brelko
