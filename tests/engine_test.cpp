@@ -4,6 +4,7 @@
 // Expected bits were checked against the formulas evaluated in 80-bit extended precision.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -458,14 +459,10 @@ TEST(SlendernessRatio, ValuesAndFaults)
 
 // ---- no special input leaves a NaN, an infinity or a negative zero behind ----
 
-const std::vector<float>& specialFloats()
-{
-    static const std::vector<float> values = {
-        0.0f, -0.0f, kDenormMin, -kDenormMin, std::numeric_limits<float>::min(), 1.0f, -1.0f, 60.0f, kReferenceCc,
-        200.0f, 36000.0f, 29e6f, kSingleMax, -kSingleMax, kInf, -kInf, kNaN,
-    };
-    return values;
-}
+constexpr std::array kSpecialFloats = {
+    0.0f, -0.0f, kDenormMin, -kDenormMin, std::numeric_limits<float>::min(), 1.0f, -1.0f, 60.0f, kReferenceCc,
+    200.0f, 36000.0f, 29e6f, kSingleMax, -kSingleMax, kInf, -kInf, kNaN,
+};
 
 bool isSoundStoredValue(float value)
 {
@@ -501,8 +498,8 @@ TEST(SpecialInputs, EveryCombinationGivesASoundValueOrAFault)
         }
         return isArithmeticFault(fault.error) && placeKnown;
     };
-    for (const float E : specialFloats()) {
-        for (const float Fy : specialFloats()) {
+    for (const float E : kSpecialFloats) {
+        for (const float Fy : kSpecialFloats) {
             try {
                 const float Cc = computeCc(E, Fy);
                 ++values;
@@ -510,8 +507,8 @@ TEST(SpecialInputs, EveryCombinationGivesASoundValueOrAFault)
             } catch (const FatalError& fault) {
                 EXPECT_TRUE(faultIsSound(fault, {FailurePlace::ComputeCc})) << describe(fault) << inputs({E, Fy});
             }
-            for (const float KLr : specialFloats()) {
-                for (const float Cc : specialFloats()) {
+            for (const float KLr : kSpecialFloats) {
+                for (const float Cc : kSpecialFloats) {
                     try {
                         const ColumnStresses result = columnStresses(KLr, Cc, E, Fy);
                         ++values;
@@ -528,9 +525,9 @@ TEST(SpecialInputs, EveryCombinationGivesASoundValueOrAFault)
             }
         }
     }
-    for (const float K : specialFloats()) {
-        for (const float L : specialFloats()) {
-            for (const float r : specialFloats()) {
+    for (const float K : kSpecialFloats) {
+        for (const float L : kSpecialFloats) {
+            for (const float r : kSpecialFloats) {
                 try {
                     const float ratio = slendernessRatio(K, L, r);
                     ++values;

@@ -133,6 +133,25 @@ TEST(TitleFrame, TextCellsAreBlack)
     }
 }
 
+// Byte k of a pattern row gives bit k of the colour; the most significant bit is the leftmost
+// pixel; row and bit follow the frame's own coordinates.
+TEST(GraphicsFrameTest, TileColourBits)
+{
+    TilePattern pattern{};
+    pattern[0] = 0x80;        // row 0, bit 0 of the leftmost pixel
+    pattern[4 + 3] = 0x01;    // row 1, bit 3 of the rightmost pixel
+    pattern[8 + 1] = 0x40;    // row 2, bit 1 of the second pixel
+    pattern[8 + 2] = 0x40;    // row 2, bit 2 of the second pixel
+    const PixelCase cases[] = {
+        {"leftmost of row 0", 0, 0, 1},     {"next pixel of row 0", 1, 0, 0},  {"repeats across", 8, 0, 1},
+        {"repeats down", 16, 4, 1},         {"rightmost of row 1", 7, 1, 8},   {"leftmost of row 1", 0, 1, 0},
+        {"two bits of row 2", 9, 6, 6},     {"row 3 is empty", 0, 3, 0},
+    };
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(tileColour(pattern, c.x, c.y), c.colour) << c.name;
+    }
+}
+
 struct EllipseCase {
     const char* name;
     int radius;

@@ -1,0 +1,484 @@
+// Printing through the print spooler, against a private scheduler started for this test
+// program: its queues hand each job to a capture backend that appends it to a file.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/run_error.hpp"
+#include "platform/printer_ports.hpp"
+
+namespace brelko {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kSchedulerWait = 15s;
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The scheduler and its tools live in sbin, which a user's PATH may leave out.
+std::string findProgram(const std::string& name)
+{
+    std::string directories = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    directories += ":/usr/sbin:/sbin";
+    std::istringstream list(directories);
+    for (std::string directory; std::getline(list, directory, ':');) {
+        const fs::path candidate = fs::path(directory) / name;
+        if (!directory.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+// Runs a program without a shell; its standard output is returned, its exit status kept.
+std::string runTool(const std::vector<std::string>& arguments, int& status)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        status = -1;
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipeFds[0]);
+    ::waitpid(child, &status, 0);
+    return output;
+}
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kSchedulerWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+bool acceptsConnections(const fs::path& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// A scheduler of its own in a temporary folder: configuration, spool, cache, state and logs
+// there, listening on a local socket there, running its backends as lp (or as the user
+// when not started by root), with a capture backend beside the system's ones.
+class PrivateScheduler {
+public:
+    PrivateScheduler()
+    {
+        char pattern[] = "/tmp/brelko42-cups-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        dir_ = pattern;
+        // The backends run as the scheduler's user and must reach their programs and files.
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                  | fs::perms::others_read | fs::perms::others_exec);
+        for (const char* sub : {"spool/tmp", "cache", "state", "log", "home", "client", "out"}) {
+            fs::create_directories(dir_ / sub);
+        }
+        writeConfiguration();
+        linkServerPrograms();
+    }
+
+    ~PrivateScheduler()
+    {
+        stop();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path socketPath() const { return dir_ / "cups.sock"; }
+    fs::path capturePath(const std::string& queue) const { return dir_ / "out" / queue; }
+
+    bool running() const { return pid_ > 0; }
+
+    ::testing::AssertionResult start()
+    {
+        const std::string cupsd = findProgram("cupsd");
+        if (cupsd.empty()) {
+            return ::testing::AssertionFailure() << "cupsd not found: install the cups package";
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Ends with this test program, however that ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int log = ::open((dir_ / "log" / "cupsd.out").c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+            ::dup2(log, STDOUT_FILENO);
+            ::dup2(log, STDERR_FILENO);
+            const std::string conf = (dir_ / "cupsd.conf").string();
+            const std::string files = (dir_ / "cups-files.conf").string();
+            ::execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const bool ready = waitUntil([&] {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true;
+            }
+            return acceptsConnections(socketPath());
+        });
+        if (!ready || pid_ < 0) {
+            stop();
+            return ::testing::AssertionFailure() << "the scheduler did not start:\n" << logs();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    void stop()
+    {
+        if (pid_ <= 0) {
+            return;
+        }
+        ::kill(pid_, SIGTERM);
+        const bool ended = waitUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; });
+        if (!ended) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+
+    ::testing::AssertionResult administer(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {findProgram("lpadmin"), "-h", socketPath().string()});
+        int status = 0;
+        runTool(arguments, status);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return ::testing::AssertionFailure() << "lpadmin failed:\n" << logs();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Jobs the scheduler holds for the queue, done or not.
+    std::size_t jobCount(const std::string& queue) const
+    {
+        int status = 0;
+        const std::string listing = runTool(
+            {findProgram("lpstat"), "-h", socketPath().string(), "-W", "all", "-o", queue}, status);
+        std::size_t lines = 0;
+        std::istringstream text(listing);
+        for (std::string line; std::getline(text, line);) {
+            lines += line.empty() ? 0 : 1;
+        }
+        return lines;
+    }
+
+    std::string logs() const
+    {
+        return contentsOf(dir_ / "log" / "cupsd.out") + contentsOf(dir_ / "log" / "error_log");
+    }
+
+    const fs::path& dir() const { return dir_; }
+
+private:
+    void writeConfiguration()
+    {
+        const bool root = ::geteuid() == 0;
+        const std::string user = root ? "lp" : ::getpwuid(::geteuid())->pw_name;
+        const std::string group = root ? "lp" : ::getgrgid(::getegid())->gr_name;
+        const std::string d = dir_.string();
+        writeFile(dir_ / "cupsd.conf",
+                  "Listen " + d + "/cups.sock\n"
+                  "LogLevel info\n"
+                  "Browsing No\n"
+                  "WebInterface No\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        writeFile(dir_ / "cups-files.conf",
+                  "User " + user + "\nGroup " + group + "\nSystemGroup " + (root ? "root" : group) + "\n"
+                  "ServerRoot " + d + "\nServerBin " + d + "/bin\n"
+                  "RequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\n"
+                  "CacheDir " + d + "/cache\nStateDir " + d + "/state\n"
+                  "AccessLog " + d + "/log/access_log\nErrorLog " + d + "/log/error_log\n"
+                  "PageLog " + d + "/log/page_log\nPrintcap " + d + "/printcap\n");
+        if (root) {
+            const passwd* lp = ::getpwnam("lp");
+            if (lp == nullptr || ::chown((dir_ / "out").c_str(), lp->pw_uid, lp->pw_gid) != 0) {
+                throw std::runtime_error("the lp user cannot be given the capture folder");
+            }
+        }
+    }
+
+    // The server programs are the system's; only the capture backend is added.
+    void linkServerPrograms()
+    {
+        const fs::path system = "/usr/lib/cups";
+        fs::create_directories(dir_ / "bin" / "backend");
+        for (const auto& entry : fs::directory_iterator(system)) {
+            if (entry.path().filename() != "backend") {
+                fs::create_symlink(entry.path(), dir_ / "bin" / entry.path().filename());
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(system / "backend")) {
+            fs::create_symlink(entry.path(), dir_ / "bin" / "backend" / entry.path().filename());
+        }
+        // Arguments: job id, user, title, copies, options and, when given, the job's file;
+        // without the file the job comes on standard input. The title goes beside the bytes.
+        const fs::path capture = dir_ / "bin" / "backend" / "capture";
+        writeFile(capture,
+                  "#!/bin/sh\n"
+                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
+                  "out=${DEVICE_URI#capture:}\n"
+                  "printf '%s\\n' \"$3\" >> \"$out.title\"\n"
+                  "if [ $# -ge 6 ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+        fs::permissions(capture, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                     | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    fs::path dir_;
+    pid_t pid_ = -1;
+};
+
+std::optional<FatalError> failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const FatalError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+// The bytes a run could print: text, CR LF line ends, and every other byte value once.
+std::string printedBytes(const std::string& heading)
+{
+    std::string bytes = heading + "\r\n";
+    for (int value = 0; value < 256; ++value) {
+        bytes += static_cast<char>(value);
+    }
+    return bytes + "\r\n";
+}
+
+// Hands the bytes over the way the printer channel does: one character at a time.
+void printEachByte(PrinterPort& port, const std::string& bytes)
+{
+    port.open();
+    for (const char byte : bytes) {
+        port.write(std::string_view(&byte, 1));
+    }
+}
+
+constexpr const char* kNamedQueue = "brelko-named";
+constexpr const char* kDefaultQueue = "brelko-default";
+
+class SpoolerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scheduler_ = new PrivateScheduler();
+        // The library reads these when first used; a developer's own defaults stay out.
+        ::setenv("CUPS_SERVER", scheduler_->socketPath().c_str(), 1);
+        ::setenv("HOME", (scheduler_->dir() / "home").c_str(), 1);
+        ::setenv("CUPS_SERVERROOT", (scheduler_->dir() / "client").c_str(), 1);
+        ::unsetenv("LPDEST");
+        ::unsetenv("PRINTER");
+        setUpResult_ = scheduler_->start();
+        if (setUpResult_) {
+            setUpResult_ = addQueues();
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete scheduler_;
+        scheduler_ = nullptr;
+    }
+
+    static ::testing::AssertionResult addQueues()
+    {
+        for (const char* queue : {kNamedQueue, kDefaultQueue}) {
+            const auto added = scheduler_->administer(
+                {"-p", queue, "-v", "capture:" + scheduler_->capturePath(queue).string(), "-E"});
+            if (!added) {
+                return added;
+            }
+        }
+        return scheduler_->administer({"-d", kDefaultQueue});
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(setUpResult_);
+        if (!scheduler_->running()) {
+            ASSERT_TRUE(scheduler_->start());
+        }
+    }
+
+    // Waits for the queue's capture file to grow by the expected bytes and returns them.
+    static std::string capturedAfter(const std::string& queue, std::size_t sizeBefore,
+                                     std::size_t expectedSize)
+    {
+        const fs::path capture = scheduler_->capturePath(queue);
+        waitUntil([&] { return contentsOf(capture).size() >= sizeBefore + expectedSize; });
+        const std::string all = contentsOf(capture);
+        return all.size() >= sizeBefore ? all.substr(sizeBefore) : std::string();
+    }
+
+    static std::size_t capturedSize(const std::string& queue)
+    {
+        return contentsOf(scheduler_->capturePath(queue)).size();
+    }
+
+    static PrivateScheduler* scheduler_;
+    static ::testing::AssertionResult setUpResult_;
+};
+
+PrivateScheduler* SpoolerTest::scheduler_ = nullptr;
+::testing::AssertionResult SpoolerTest::setUpResult_ = ::testing::AssertionSuccess();
+
+struct DestinationCase {
+    const char* name;
+    const char* setting;
+    const char* queue;
+};
+
+TEST_F(SpoolerTest, PrintedBytesReachTheQueueUnchanged)
+{
+    const DestinationCase cases[] = {
+        {"a named queue", "lp:brelko-named", kNamedQueue},
+        {"the default destination, setting unset", nullptr, kDefaultQueue},
+        {"the default destination, lp:", "lp:", kDefaultQueue},
+    };
+    for (const auto& row : cases) {
+        const std::string bytes = printedBytes(std::string("Printed to ") + row.name);
+        const std::size_t before = capturedSize(row.queue);
+        const auto port = makePrinterPort(row.setting);
+        printEachByte(*port, bytes);
+        port->close();
+        EXPECT_EQ(capturedAfter(row.queue, before, bytes.size()), bytes)
+            << row.name << "\n" << scheduler_->logs();
+    }
+}
+
+TEST_F(SpoolerTest, OneJobTitledForTheProgramIsSubmittedOnClose)
+{
+    const std::string bytes = printedBytes("one job");
+    const std::size_t jobsBefore = scheduler_->jobCount(kNamedQueue);
+    const auto port = makePrinterPort("lp:brelko-named");
+    printEachByte(*port, bytes);
+    EXPECT_EQ(scheduler_->jobCount(kNamedQueue), jobsBefore) << "no job before the printer is closed";
+    const std::size_t before = capturedSize(kNamedQueue);
+    port->close();
+    EXPECT_EQ(scheduler_->jobCount(kNamedQueue), jobsBefore + 1);
+    EXPECT_EQ(capturedAfter(kNamedQueue, before, bytes.size()), bytes);
+    const std::string titles = contentsOf(scheduler_->capturePath(kNamedQueue).string() + ".title");
+    EXPECT_TRUE(titles.ends_with("brelko42\n")) << titles;
+}
+
+TEST_F(SpoolerTest, PrinterLeftOpenIsSubmittedWhenDestroyed)
+{
+    const std::string bytes = printedBytes("never closed");
+    const std::size_t before = capturedSize(kNamedQueue);
+    {
+        const auto port = makePrinterPort("lp:brelko-named");
+        printEachByte(*port, bytes);
+    }
+    EXPECT_EQ(capturedAfter(kNamedQueue, before, bytes.size()), bytes);
+}
+
+TEST_F(SpoolerTest, UnknownQueueIsUnavailable)
+{
+    const auto port = makePrinterPort("lp:no-such-queue");
+    const auto failure = failureOf([&] { port->open(); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->error, RunError::DeviceUnavailable);
+    EXPECT_EQ(failure->place, FailurePlace::PrinterOpen);
+}
+
+TEST_F(SpoolerTest, StoppedSchedulerIsUnavailable)
+{
+    scheduler_->stop();
+    std::vector<const char*> settings = {"lp:brelko-named", "lp:"};
+    // Unset falls back to the first parallel port, which this check needs to be absent.
+    if (!fs::exists("/dev/lp0")) {
+        settings.push_back(nullptr);
+    }
+    for (const char* setting : settings) {
+        const char* name = setting != nullptr ? setting : "(unset)";
+        const auto port = makePrinterPort(setting);
+        const auto failure = failureOf([&] { port->open(); });
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_EQ(failure->error, RunError::DeviceUnavailable) << name;
+        EXPECT_EQ(failure->place, FailurePlace::PrinterOpen) << name;
+    }
+}
+
+TEST_F(SpoolerTest, JobRefusedOnCloseIsReportedNotThrown)
+{
+    const auto port = makePrinterPort("lp:brelko-named");
+    printEachByte(*port, "lost\r\n");
+    scheduler_->stop();
+    ::testing::internal::CaptureStderr();
+    port->close();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(report.starts_with("brelko42: the print job for brelko-named was not accepted: "))
+        << report;
+}
+
+}  // namespace
+}  // namespace brelko
