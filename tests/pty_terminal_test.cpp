@@ -48,6 +48,10 @@ const ScreenCase kScreenCases[] = {
      "line7", {25, 1}, true},
     {"hidden cursor", R"(printf 'x\033[?25l')", 1, "x", {1, 2}, false},
     {"cursor shown again", R"(printf '\033[?25lx\033[?25h')", 1, "x", {1, 2}, true},
+    {"position through terminfo", "tput cup 4 9; printf hello", 5, "         hello", {5, 15}, true},
+    {"cursor hidden through terminfo", "printf x; tput civis", 1, "x", {1, 2}, false},
+    {"main screen back after the alternate one", "printf main; tput smcup; printf alt; tput rmcup", 1, "main",
+     {1, 5}, true},
     {"DCS string not drawn", R"(printf 'a\033P0;1q#0~-\033\\b')", 1, "ab", {1, 3}, true},
 };
 
@@ -88,27 +92,25 @@ TEST(PtyTerminal, ScreenTextDropsTrailingEmptyRows)
     EXPECT_EQ(terminal.screenText(), "one\n\nthree");
 }
 
-// The child reads the reply in raw mode and shows it with ESC spelt as "E".
+// The child reads exactly the reply's length in raw mode and shows it with ESC spelt "E".
 struct QueryCase {
     const char* name;
     const char* query;
-    const char* shownReply;
-};
-
-const QueryCase kQueryCases[] = {
-    {"primary device attributes (DA1)", R"(\033[c)", "reply=E[?1;2c"},
-    {"cursor position report", R"(\033[5;10H\033[6n)", "reply=E[5;10R"},
+    std::string reply;
 };
 
 TEST(PtyTerminal, QueriesAnsweredByTheEmulator)
 {
-    for (const QueryCase& c : kQueryCases) {
+    const QueryCase cases[] = {
+        {"primary device attributes (DA1)", R"(\033[c)", "E[?1;2c"},
+        {"cursor position report", R"(\033[5;10H\033[6n)", "E[5;10R"},
+    };
+    for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reply = std::string(c.shownReply).substr(6);
         PtyTerminal terminal(shell("stty raw -echo; printf '" + std::string(c.query) + "'; r=$(dd bs=1 count=" +
-                                   std::to_string(reply.size()) +
-                                   " 2>/dev/null); stty sane; printf '\\nreply=%s\\n' \"$r\" | tr '\\033' E"));
-        EXPECT_TRUE(terminal.waitFor(c.shownReply)) << terminal.screenText();
+                                   std::to_string(c.reply.size()) +
+                                   " 2>/dev/null); stty sane; printf 'reply=%s\\n' \"$r\" | tr '\\033' E"));
+        EXPECT_TRUE(terminal.waitFor("reply=" + c.reply)) << terminal.screenText();
         EXPECT_EQ(terminal.waitExit(), 0);
     }
 }

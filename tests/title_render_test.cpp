@@ -59,6 +59,8 @@ TEST(GraphicsDetection, TableOfAnswers)
         {"device attributes cut short", "xterm", "\x1b[6;20;10t\x1b[?63;1;2;4", 0, 0, {GraphicsMode::Quadrants}},
         {"cell size cut short", "xterm", "\x1b[6;20" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"kitty answer cut short", "xterm", "\x1b_Gi=31;OK", 0, 0, {GraphicsMode::Quadrants}},
+        {"broken kitty answer before the others", "xterm", "\x1b_Gi=31;OK\x1b[6;20;10t" + kXtermVt340, 0, 0,
+         {GraphicsMode::Sixel, 10, 20}},
         {"cell size of zero", "xterm", "\x1b[6;0;0t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"absurd cell size", "xterm", "\x1b[6;99999999999;10t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"window smaller than its cells", "xterm", kXtermVt340, 40, 20, {GraphicsMode::Quadrants}},
@@ -149,6 +151,11 @@ TEST(SixelEncoding, NativeSizeIsTheFrameInItsPalette)
 
 TEST(FrameScaling, NearestNeighbour)
 {
+    // Halving takes the pixel under each target pixel's centre: (1, 1) is the band, (0, 0) is not.
+    const std::vector<std::uint8_t> halved = scaleFrame(titleFrame(), 320, 175);
+    EXPECT_EQ(halved[0], 2);
+    EXPECT_EQ(halved[static_cast<std::size_t>(87 * 320 + 160)], titleFrame().pixel(321, 175));
+
     const std::vector<std::uint8_t> doubled = scaleFrame(titleFrame(), 1280, 700);
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
@@ -296,6 +303,26 @@ TEST(QuadrantRendering, TwoColoursPerCell)
         EXPECT_EQ(cell.fg, c.expected.fg) << c.name;
         EXPECT_EQ(cell.bg, c.expected.bg) << c.name;
     }
+}
+
+// The cell's two colours are those of most blocks, not of most pixels. Green wins the two
+// upper blocks by 15 pixels to 13; blue and yellow have one block each and 41 pixels in all.
+// Blue ties yellow and is the lower number; yellow then goes with the nearer green.
+TEST(QuadrantRendering, BlocksCountBeforePixels)
+{
+    GraphicsFrame frame;
+    paintBlock(frame, 0, 2);
+    paintBlock(frame, 1, 2);
+    paintBlock(frame, 2, 1);
+    paintBlock(frame, 3, 14);
+    for (int i = 15; i < 28; ++i) {
+        frame.setPixel(i % 4, i / 4, 1);
+        frame.setPixel(4 + i % 4, i / 4, 14);
+    }
+    const QuadrantCell cell = renderQuadrants(frame)[0];
+    EXPECT_EQ(static_cast<std::uint32_t>(cell.glyph), 0x259CU);
+    EXPECT_EQ(cell.fg, 2);
+    EXPECT_EQ(cell.bg, 1);
 }
 
 // A block goes with the colour of most of its pixels.

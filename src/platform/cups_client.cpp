@@ -188,7 +188,7 @@ std::optional<std::string> CupsClient::submitJob(const std::string& destination,
     const bool sent =
         library_->cupsStartDocument(http, name, job, title.c_str(), kDocumentFormat, 1)
             == kHttpStatusContinue
-        && library_->cupsWriteRequestData(http, bytes.data(), bytes.size() - 1) == kHttpStatusContinue;
+        && library_->cupsWriteRequestData(http, bytes.data(), bytes.size()) == kHttpStatusContinue;
     const bool accepted = library_->cupsFinishDocument(http, name) <= kIppStatusOkConflicting;
     if (sent && accepted) {
         return std::nullopt;

@@ -1,0 +1,20 @@
+// Runs the real binary with a given standard input and environment, and collects its
+// standard output, standard error and exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brelko::testing {
+
+struct ProcessResult {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+};
+
+// `env` holds NAME=VALUE entries added to (or replacing those of) the test's environment.
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input,
+                         const std::vector<std::string>& env = {});
+
+}  // namespace brelko::testing
