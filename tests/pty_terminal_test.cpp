@@ -52,6 +52,10 @@ const ScreenCase kScreenCases[] = {
     {"cursor hidden through terminfo", "printf x; tput civis", 1, "x", {1, 2}, false},
     {"main screen back after the alternate one", "printf main; tput smcup; printf alt; tput rmcup", 1, "main",
      {1, 5}, true},
+    {"APC string not drawn", R"(printf 'a\033_Gi=31,a=q;AAAA\033\\b')", 1, "ab", {1, 3}, true},
+    {"APC string split across reads", R"(printf 'a\033'; sleep 0.05; printf '_Gq\033'; sleep 0.05; printf '\\b')", 1,
+     "ab", {1, 3}, true},
+    {"ESC held at the end of a read", R"(printf 'a\033'; sleep 0.05; printf '[5;1Hb')", 5, "b", {5, 2}, true},
     {"DCS string not drawn", R"(printf 'a\033P0;1q#0~-\033\\b')", 1, "ab", {1, 3}, true},
 };
 
@@ -70,9 +74,9 @@ TEST(PtyTerminal, ScreenAfterOutput)
 
 TEST(PtyTerminal, RawOutputKeepsEveryByte)
 {
-    PtyTerminal terminal(shell(R"(printf 'a\033P0;1q#0~-\033\\b')"));
+    PtyTerminal terminal(shell(R"(printf 'a\033P0;1q#0~-\033\\b\033_Gq\033\\c')"));
     ASSERT_EQ(terminal.waitExit(), 0);
-    EXPECT_EQ(terminal.rawOutput(), "a\033P0;1q#0~-\033\\b");
+    EXPECT_EQ(terminal.rawOutput(), "a\033P0;1q#0~-\033\\b\033_Gq\033\\c");
     EXPECT_EQ(terminal.bytesReceived(), terminal.rawOutput().size());
 }
 

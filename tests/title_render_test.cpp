@@ -149,6 +149,19 @@ TEST(SixelEncoding, NativeSizeIsTheFrameInItsPalette)
     }
 }
 
+// A frame of all 16 colours in stripes, and one all black.
+TEST(SixelEncoding, EveryColourKeepsItsNumber)
+{
+    GraphicsFrame stripes;
+    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth; ++x) stripes.setPixel(x, y, static_cast<std::uint8_t>(x / 40));
+    }
+    for (const GraphicsFrame& frame : {stripes, GraphicsFrame{}}) {
+        const Decoded decoded = decodeSixel(encodeSixel(frame, 8, 14));
+        EXPECT_TRUE(decoded.pixels == scaleFrame(frame, 640, 350));
+    }
+}
+
 TEST(FrameScaling, NearestNeighbour)
 {
     // Halving takes the pixel under each target pixel's centre: (1, 1) is the band, (0, 0) is not.

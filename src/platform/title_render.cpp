@@ -185,11 +185,13 @@ std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeigh
     // Long runs as one repeat each; terminals that show sixel today take counts above 255.
     sixel_output_set_gri_arg_limit(output.get(), 0);
 
+    // Registers up to the highest colour used are defined, so each keeps its colour number.
+    const std::size_t registers = std::size_t{*std::max_element(pixels.begin(), pixels.end())} + 1;
     sixel_dither_t* rawDither = nullptr;
-    check(sixel_dither_new(&rawDither, static_cast<int>(kFramePalette.size()), nullptr));
+    check(sixel_dither_new(&rawDither, static_cast<int>(registers), nullptr));
     const std::unique_ptr<sixel_dither_t, SixelDitherRelease> dither(rawDither);
     std::array<unsigned char, kFramePalette.size() * 3> palette{};
-    for (std::size_t i = 0; i < kFramePalette.size(); ++i) {
+    for (std::size_t i = 0; i < registers; ++i) {
         palette[i * 3] = kFramePalette[i].red;
         palette[i * 3 + 1] = kFramePalette[i].green;
         palette[i * 3 + 2] = kFramePalette[i].blue;

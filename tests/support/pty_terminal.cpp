@@ -210,8 +210,10 @@ void PtyTerminal::readOnce()
     char buffer[kReadChunk];
     ssize_t count = read(master_, buffer, sizeof buffer);
     if (count > 0) {
-        rawOutput_.append(buffer, static_cast<std::size_t>(count));
-        vterm_input_write(vterm_, buffer, static_cast<std::size_t>(count));
+        std::string_view bytes(buffer, static_cast<std::size_t>(count));
+        rawOutput_.append(bytes);
+        std::string shown = withoutApc(bytes);
+        vterm_input_write(vterm_, shown.data(), shown.size());
         return;
     }
     // EIO (or end of file) once every slave descriptor is closed and all output has been read.
@@ -221,6 +223,55 @@ void PtyTerminal::readOnce()
     } else if (errno != EAGAIN && errno != EINTR) {
         throwErrno("read from pty");
     }
+}
+
+// libvterm 0.1.4 does not know APC strings and would draw their payload as text, where an
+// xterm ignores them; so they are taken out here (the kitty graphics protocol uses them).
+// An ESC at the end of one read is held until the next shows what it starts.
+std::string PtyTerminal::withoutApc(std::string_view bytes)
+{
+    constexpr char kEsc = '\033';
+    constexpr char kCancel = '\030';
+    constexpr char kSubstitute = '\032';
+    std::string shown;
+    for (char c : bytes) {
+        switch (apcState_) {
+        case ApcState::Ground:
+            if (c == kEsc) apcState_ = ApcState::Escape;
+            else shown += c;
+            break;
+        case ApcState::Escape:
+            if (c == '_') {
+                apcState_ = ApcState::String;
+                break;
+            }
+            shown += kEsc;
+            if (c != kEsc) {
+                shown += c;
+                apcState_ = ApcState::Ground;
+            }
+            break;
+        case ApcState::String:
+            if (c == kEsc) apcState_ = ApcState::StringEscape;
+            else if (c == kCancel || c == kSubstitute) apcState_ = ApcState::Ground;
+            break;
+        case ApcState::StringEscape:
+            // ST ends the string; an ESC followed by anything else ends it and starts a sequence.
+            if (c == '\\') {
+                apcState_ = ApcState::Ground;
+            } else if (c == '_') {
+                apcState_ = ApcState::String;
+            } else if (c == kEsc) {
+                apcState_ = ApcState::Escape;
+            } else {
+                shown += kEsc;
+                shown += c;
+                apcState_ = ApcState::Ground;
+            }
+            break;
+        }
+    }
+    return shown;
 }
 
 void PtyTerminal::writePending()

@@ -74,6 +74,7 @@ private:
     // Reads what is left after the child has ended.
     void drain();
     void readOnce();
+    std::string withoutApc(std::string_view bytes);
     void writePending();
     bool reaped();
     friend struct VtermCallbacks;
@@ -85,6 +86,8 @@ private:
     VTerm* vterm_ = nullptr;
     VTermScreen* vtermScreen_ = nullptr;
     bool cursorVisible_ = true;
+    enum class ApcState { Ground, Escape, String, StringEscape };
+    ApcState apcState_ = ApcState::Ground;
     std::string rawOutput_;
     std::string toChild_;
     std::string initialStty_;
