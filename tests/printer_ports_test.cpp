@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_printer.hpp"
 #include "platform/printer_faults.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/spooler_printer.hpp"
@@ -71,11 +72,13 @@ struct OpenFailureCase {
 TEST_F(PrinterPathTest, PathsThatCannotBeOpenedAreUnavailable)
 {
     const OpenFailureCase cases[] = {
-        {"missing directory", [](const fs::path& dir) { return (dir / "no-such-dir" / "out.txt").string(); }},
+        {"missing directory",
+         [](const fs::path& dir) { return (dir / "no-such-dir" / "out.txt").string(); }},
         {"a directory", [](const fs::path& dir) { return dir.string(); }},
         {"an empty setting", [](const fs::path&) { return std::string(); }},
         {"blanks only", [](const fs::path&) { return std::string("  \t "); }},
-        {"10,000 characters", [](const fs::path& dir) { return (dir / std::string(10000, 'x')).string(); }},
+        {"10,000 characters",
+         [](const fs::path& dir) { return (dir / std::string(10000, 'x')).string(); }},
     };
     for (const auto& row : cases) {
         const auto port = makePrinterPort(row.setting(dir_).c_str());
@@ -84,6 +87,28 @@ TEST_F(PrinterPathTest, PathsThatCannotBeOpenedAreUnavailable)
         EXPECT_EQ(failure->error, RunError::DeviceUnavailable) << row.name;
         EXPECT_EQ(failure->place, FailurePlace::PrinterOpen) << row.name;
     }
+}
+
+// The first parallel port, used when nothing is set, is never made as a file when missing.
+TEST_F(PrinterPathTest, DeviceOnlyPathRefusesFiles)
+{
+    const fs::path missing = dir_ / "lp0";
+    const fs::path existing = dir_ / "plain.txt";
+    std::ofstream(existing) << "kept";
+    for (const fs::path& path : {missing, existing}) {
+        PathPrinter port(path.string(), PathKind::DeviceOnly);
+        const auto failure = failureOf([&] { port.open(); });
+        ASSERT_TRUE(failure.has_value()) << path;
+        EXPECT_EQ(failure->error, RunError::DeviceUnavailable) << path;
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(contentsOf(existing), "kept");
+
+    PathPrinter device("/dev/null", PathKind::DeviceOnly);
+    EXPECT_NO_THROW({
+        device.open();
+        device.write("A\r\n");
+    });
 }
 
 TEST_F(PrinterPathTest, DeviceWithoutDriverIsUnavailable)

@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kSchedulerWait = 15s;
+constexpr fs::perms kReadableByAll = fs::perms::owner_all | fs::perms::group_read
+    | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
 std::string contentsOf(const fs::path& path)
 {
@@ -134,8 +136,7 @@ public:
         }
         dir_ = pattern;
         // The backends run as the scheduler's user and must reach their programs and files.
-        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                  | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(dir_, kReadableByAll);
         for (const char* sub : {"spool/tmp", "cache", "state", "log", "home", "client", "out"}) {
             fs::create_directories(dir_ / sub);
         }
@@ -250,7 +251,8 @@ private:
                   "WebInterface No\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         writeFile(dir_ / "cups-files.conf",
-                  "User " + user + "\nGroup " + group + "\nSystemGroup " + (root ? "root" : group) + "\n"
+                  "User " + user + "\nGroup " + group + "\n"
+                  "SystemGroup " + (root ? "root" : group) + "\n"
                   "ServerRoot " + d + "\nServerBin " + d + "/bin\n"
                   "RequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\n"
                   "CacheDir " + d + "/cache\nStateDir " + d + "/state\n"
@@ -282,12 +284,13 @@ private:
         const fs::path capture = dir_ / "bin" / "backend" / "capture";
         writeFile(capture,
                   "#!/bin/sh\n"
-                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
+                  "if [ $# -eq 0 ]; then\n"
+                  "  echo 'direct capture \"Unknown\" \"Capture\"'; exit 0\n"
+                  "fi\n"
                   "out=${DEVICE_URI#capture:}\n"
                   "printf '%s\\n' \"$3\" >> \"$out.title\"\n"
                   "if [ $# -ge 6 ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
-        fs::permissions(capture, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                     | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(capture, kReadableByAll);
     }
 
     fs::path dir_;
@@ -421,7 +424,7 @@ TEST_F(SpoolerTest, OneJobTitledForTheProgramIsSubmittedOnClose)
     const std::size_t jobsBefore = scheduler_->jobCount(kNamedQueue);
     const auto port = makePrinterPort("lp:brelko-named");
     printEachByte(*port, bytes);
-    EXPECT_EQ(scheduler_->jobCount(kNamedQueue), jobsBefore) << "no job before the printer is closed";
+    EXPECT_EQ(scheduler_->jobCount(kNamedQueue), jobsBefore) << "no job before the close";
     const std::size_t before = capturedSize(kNamedQueue);
     port->close();
     EXPECT_EQ(scheduler_->jobCount(kNamedQueue), jobsBefore + 1);

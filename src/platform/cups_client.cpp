@@ -76,7 +76,8 @@ struct CupsClient::Library {
 
     bool resolveAll()
     {
-        return resolve(handle, "httpConnect2", httpConnect2) && resolve(handle, "httpClose", httpClose)
+        return resolve(handle, "httpConnect2", httpConnect2)
+            && resolve(handle, "httpClose", httpClose)
             && resolve(handle, "httpSetTimeout", httpSetTimeout)
             && resolve(handle, "cupsServer", cupsServer) && resolve(handle, "ippPort", ippPort)
             && resolve(handle, "cupsEncryption", cupsEncryption)

@@ -18,7 +18,8 @@ constexpr const char* kJobTitle = "brelko42";
 bool allowedInQueueName(unsigned char byte)
 {
     constexpr std::string_view kRefused = "/\\?'\"#";
-    return byte > ' ' && byte != 0x7F && kRefused.find(static_cast<char>(byte)) == std::string_view::npos;
+    return byte > ' ' && byte != 0x7F
+        && kRefused.find(static_cast<char>(byte)) == std::string_view::npos;
 }
 
 }  // namespace

@@ -90,6 +90,19 @@ void Terminal::restore() noexcept
         active_ = false;
     }
     if (savedValid_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+    for (const std::string& row : lastRows_) std::printf("%s\n", row.c_str());
+    lastRows_.clear();
+    std::fflush(stdout);
+}
+
+void Terminal::ending(const ScreenModel& model)
+{
+    show(model);
+    int last = 0;
+    for (int r = 1; r <= kScreenRows; ++r)
+        if (!model.rowText(r).empty()) last = r;
+    lastRows_.clear();
+    for (int r = 1; r <= last; ++r) lastRows_.push_back(model.rowText(r));
 }
 
 void Terminal::bindKeys()

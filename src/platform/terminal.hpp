@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 #include <termios.h>
 
 #include "console/devices.hpp"
@@ -27,6 +29,9 @@ public:
     void pause(std::chrono::milliseconds duration) override;
 
     void show(const ScreenModel& screen) override;
+    // The last screen is drawn, and written again on the normal screen once the terminal is
+    // restored, so the end ("End", a fatal report) stays readable after the program.
+    void ending(const ScreenModel& screen) override;
     void beep() override;
     void setInsertMode(bool on) override;
     void enterGraphics(const GraphicsFrame& frame) override;
@@ -48,6 +53,7 @@ private:
     const ScreenModel* lastShown_ = nullptr;
     const GraphicsFrame* graphics_ = nullptr;
     bool insertMode_ = false;
+    std::vector<std::string> lastRows_;
 };
 
 }  // namespace brelko

@@ -177,7 +177,7 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, &VtermCallbacks::output, this);
     vtermScreen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_enable_altscreen(vtermScreen_, 1);
+    vterm_screen_enable_altscreen(vtermScreen_, options.alternateScreen ? 1 : 0);
     vterm_screen_set_callbacks(vtermScreen_, &VtermCallbacks::screen, this);
     vterm_screen_reset(vtermScreen_, 1);
 }

@@ -22,6 +22,9 @@ namespace brelko::testing {
 struct PtyOptions {
     int rows = 25;
     int cols = 80;
+    // Off: the switch to the alternate screen is ignored, so the program's last screen stays
+    // readable after it ends, as on a terminal without one.
+    bool alternateScreen = true;
     // Extra NAME=VALUE entries for the child; they override inherited ones and `term`.
     std::vector<std::string> env;
     std::string term = "xterm-256color";
