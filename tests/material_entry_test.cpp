@@ -177,5 +177,53 @@ TEST(BreakKey, KeysTypedBeforeTheClosingPromptDoNotEndItsWait)
     EXPECT_EQ(run.result.outcome, RunOutcome::InputEnded) << "the typed keys were discarded, so the wait ran dry";
 }
 
+
+TEST(CcComputation, FaultsEndTheRunRightAfterTheConfirmation)
+{
+    const struct {
+        const char *E, *Fy, *report;
+    } cases[] = {
+        {"29000000", "0", "Division by zero in module BRELKO42 at address 1B42:0120"},
+        {"29000000", "", "Division by zero in module BRELKO42 at address 1B42:0120"},
+        {"0", "0", "Overflow in module BRELKO42 at address 1B42:0120"},
+        {"-29000000", "36000", "Illegal function call in module BRELKO42 at address 1B42:0120"},
+        {"29000000", "-36000", "Illegal function call in module BRELKO42 at address 1B42:0120"},
+    };
+    for (const auto& c : cases) {
+        ScriptedRun run;
+        run.keys.type(" ");
+        run.keys.line("A36");
+        run.keys.line(c.E);
+        run.keys.line(c.Fy);
+        run.keys.line("Y");
+        run.keys.later();
+        run.keys.later();
+        run.keys.type("k");
+        run.run();
+        EXPECT_EQ(run.result.outcome, RunOutcome::Finished) << c.report;
+        const auto& atTheClosingPrompt = run.display.shownScreens.back();
+        EXPECT_EQ(atTheClosingPrompt[21], c.report) << c.report;
+        EXPECT_EQ(atTheClosingPrompt[23], "Hit any key to return to system") << c.report;
+        EXPECT_EQ(run.keys.remaining(), 0u) << c.report;
+    }
+}
+
+TEST(CcComputation, ZeroModulusGivesZeroCcAndSlenderRowsOfZeroStress)
+{
+    ScriptedRun run;
+    run.keys.type(" ");
+    run.keys.line("none");
+    run.keys.line("0");
+    run.keys.line("36");
+    run.keys.line("Y");
+    run.keys.line("T");
+    run.keys.line("1");
+    run.keys.line("2");
+    run.run();
+    EXPECT_EQ(run.program.Cc, 0.0f);
+    EXPECT_EQ(run.row(7), "            1           0        1.917            0       Slender");
+    EXPECT_EQ(run.row(8), "            2           0        1.917            0       Slender");
+}
+
 }  // namespace
 }  // namespace brelko

@@ -1,10 +1,22 @@
 // Picture masks: parsing into fields, rendering of numbers and texts, rounding, overflow
 // forms, reuse of a mask by several items, and the failures raised when an item meets a mask.
+// The fixed-point shortcut is checked against the renderer as first written, which takes every
+// value through its 16-digit decimal expansion.
 #include "console/picture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/run_error.hpp"
@@ -227,6 +239,340 @@ TEST(PictureTest, Failures)
         } catch (const FatalError& failure) {
             EXPECT_EQ(failure.error, row.expected) << row.name;
             EXPECT_EQ(failure.place, FailurePlace::PictureFormat) << row.name;
+        }
+    }
+}
+
+// --- The shortcut against the decimal expansion ----------------------------------------------
+
+// The numeric field as first written: the 16-digit expansion (exact digits for an integer),
+// then half away from zero on those digits. Kept unchanged as the oracle for the shortcut.
+namespace reference {
+
+struct DecimalDigits {
+    std::string digits;
+    int pointPosition = 0;
+};
+
+void dropTrailingZeros(DecimalDigits& number)
+{
+    const auto last = number.digits.find_last_not_of('0');
+    number.digits.erase(last == std::string::npos ? 0 : last + 1);
+    if (number.digits.empty()) number.pointPosition = 0;
+}
+
+DecimalDigits significantDigits(double magnitude)
+{
+    DecimalDigits number;
+    if (magnitude == 0.0) return number;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15).ptr;
+    const std::string_view expansion(text, static_cast<std::size_t>(end - text));
+    const std::size_t e = expansion.find('e');
+    number.digits = expansion.substr(0, 1);
+    number.digits += expansion.substr(2, e - 2);
+    int exponent = 0;
+    const std::size_t exponentStart = e + (expansion[e + 1] == '+' ? 2 : 1);
+    std::from_chars(expansion.data() + exponentStart, expansion.data() + expansion.size(), exponent);
+    number.pointPosition = exponent + 1;
+    dropTrailingZeros(number);
+    return number;
+}
+
+DecimalDigits exactDigits(double magnitude)
+{
+    DecimalDigits number;
+    if (magnitude == 0.0) return number;
+    char text[320];
+    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, 0).ptr;
+    number.digits.assign(text, end);
+    number.pointPosition = static_cast<int>(number.digits.size());
+    dropTrailingZeros(number);
+    return number;
+}
+
+void roundToSignificant(DecimalDigits& number, int count)
+{
+    if (count >= static_cast<int>(number.digits.size())) return;
+    if (count < 0) {
+        number = {};
+        return;
+    }
+    const bool roundUp = number.digits[static_cast<std::size_t>(count)] >= '5';
+    number.digits.resize(static_cast<std::size_t>(count));
+    if (roundUp) {
+        int i = count - 1;
+        for (; i >= 0 && number.digits[static_cast<std::size_t>(i)] == '9'; --i) {
+            number.digits[static_cast<std::size_t>(i)] = '0';
+        }
+        if (i < 0) {
+            number.digits.insert(number.digits.begin(), '1');
+            ++number.pointPosition;
+        } else {
+            ++number.digits[static_cast<std::size_t>(i)];
+        }
+    }
+    dropTrailingZeros(number);
+}
+
+char digitAt(const DecimalDigits& number, int index)
+{
+    if (index < 0 || index >= static_cast<int>(number.digits.size())) return '0';
+    return number.digits[static_cast<std::size_t>(index)];
+}
+
+std::string integerPart(const DecimalDigits& number, bool grouping)
+{
+    const int count = std::max(number.pointPosition, 0);
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (grouping && i > 0 && (count - i) % 3 == 0) out += ',';
+        out += digitAt(number, i);
+    }
+    return out;
+}
+
+void appendFraction(std::string& out, const DecimalDigits& number, int firstIndex, int fractionDigits)
+{
+    out += '.';
+    for (int i = 0; i < fractionDigits; ++i) out += digitAt(number, firstIndex + i);
+}
+
+std::string exponentialForm(const NumericField& field, DecimalDigits number, bool negative)
+{
+    int integerDigits = std::max(field.integerPositions - 1, 0);
+    if (integerDigits + field.fractionDigits == 0) integerDigits = 1;
+    roundToSignificant(number, integerDigits + field.fractionDigits);
+
+    std::string out = negative ? "%-" : "% ";
+    for (int i = 0; i < integerDigits; ++i) out += digitAt(number, i);
+    if (field.hasPoint) appendFraction(out, number, integerDigits, field.fractionDigits);
+
+    const int exponent = number.pointPosition - integerDigits;
+    out += exponent < 0 ? "E-" : "E+";
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
+}
+
+std::string formatNumericField(const NumericField& field, double value, bool isInteger)
+{
+    const bool negative = value < 0.0;
+    DecimalDigits number = isInteger ? exactDigits(std::fabs(value)) : significantDigits(std::fabs(value));
+    const DecimalDigits unrounded = number;
+    roundToSignificant(number, number.pointPosition + field.fractionDigits);
+
+    std::string digits = integerPart(number, field.grouping);
+    if (digits.empty() && !field.hasPoint) digits = "0";
+    const int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    const int excess = needed - field.integerPositions;
+    if (excess >= 5) return exponentialForm(field, unrounded, negative);
+
+    std::string out;
+    const bool zeroBeforePoint = digits.empty() && excess < 0;
+    if (excess > 0) {
+        out += '%';
+    } else {
+        out.append(static_cast<std::size_t>(-excess - (zeroBeforePoint ? 1 : 0)), ' ');
+    }
+    if (negative) out += '-';
+    if (zeroBeforePoint) out += '0';
+    out += digits;
+    if (field.hasPoint) appendFraction(out, number, number.pointPosition, field.fractionDigits);
+    return out;
+}
+
+}  // namespace reference
+
+// The sanitizers make every call many times slower; they see a tenth of the values.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kValueScale = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kValueScale = 10;
+#else
+constexpr int kValueScale = 1;
+#endif
+#else
+constexpr int kValueScale = 1;
+#endif
+
+constexpr int scaled(int count) { return count / kValueScale; }
+
+// A mask with one numeric field, split into what the reference needs.
+struct MaskUnderTest {
+    std::string text;
+    PictureMask parsed;
+    std::string before;
+    NumericField field;
+    std::string after;
+};
+
+MaskUnderTest maskUnderTest(const std::string& text)
+{
+    MaskUnderTest mask{text, parsePicture(text), {}, {}, {}};
+    bool fieldSeen = false;
+    for (const PicturePart& part : mask.parsed.parts) {
+        if (part.kind == PicturePart::Kind::Numeric) {
+            mask.field = part.numeric;
+            fieldSeen = true;
+        } else {
+            (fieldSeen ? mask.after : mask.before) += part.literal;
+        }
+    }
+    return mask;
+}
+
+// The program's numeric masks, then fields that reach the limits of the shortcut: the near-half
+// test of 8 to 12 fraction digits, more than 12 (always exact), grouping with a fraction, and the
+// exponential form of a one-position field.
+std::vector<MaskUnderTest> masksUnderTest()
+{
+    std::vector<MaskUnderTest> masks;
+    for (const char* text : {"####.###   ", "########    ", "##.###   ", "########   ", "##,###,###    ", " ##,###",
+                             "          ###   ", "   ######  ", "      #.###  ", "     ######  ", "###.############",
+                             "#.########", "##.#############", "#,###.##", "#", ".##"}) {
+        masks.push_back(maskUnderTest(text));
+    }
+    return masks;
+}
+
+std::string describe(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g (%a)", static_cast<double>(value), static_cast<double>(value));
+    return text;
+}
+
+// Every value through every mask, the shortcut's text against the reference's.
+template <typename Value>
+void expectSameAsReference(const std::vector<Value>& values, const char* family)
+{
+    int mismatches = 0;
+    for (const MaskUnderTest& mask : masksUnderTest()) {
+        for (const Value value : values) {
+            PictureCursor cursor;
+            const std::string written = formatPicture(mask.parsed, cursor, value);
+            const std::string expected = mask.before +
+                                         reference::formatNumericField(mask.field, static_cast<double>(value),
+                                                                       std::is_integral_v<Value>) +
+                                         mask.after;
+            if (written == expected) continue;
+            ADD_FAILURE() << family << ": " << describe(static_cast<float>(value)) << " through \"" << mask.text
+                          << "\" wrote \"" << written << "\", expected \"" << expected << "\"";
+            if (++mismatches == 10) return;
+        }
+    }
+}
+
+std::vector<float> withNegatives(std::vector<float> values)
+{
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+    return values;
+}
+
+// The float nearest to `point` and the `steps` floats on either side of it.
+void addAround(std::vector<float>& values, double point, int steps)
+{
+    float value = static_cast<float>(point);
+    for (int i = 0; i < steps; ++i) value = std::nextafter(value, 0.0f);
+    for (int i = 0; i <= 2 * steps; ++i, value = std::nextafter(value, std::numeric_limits<float>::infinity())) {
+        values.push_back(value);
+    }
+}
+
+TEST(PictureShortcutTest, RandomBitPatterns)
+{
+    std::mt19937 random(42);
+    std::vector<float> values;
+    while (values.size() < static_cast<std::size_t>(scaled(400'000))) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    expectSameAsReference(values, "random bits");
+}
+
+// Random bits cover mostly values that are far too large or round to zero; these are the
+// values the fields write in full.
+TEST(PictureShortcutTest, RandomValuesAThousandthToTenMillion)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> exponent(-10.0, 24.0);
+    std::vector<float> values;
+    for (int i = 0; i < scaled(200'000); ++i) values.push_back(static_cast<float>(std::exp2(exponent(random))));
+    expectSameAsReference(withNegatives(values), "random in range");
+}
+
+TEST(PictureShortcutTest, AroundHalvesOfWholeNumbers)
+{
+    std::vector<float> values;
+    for (int k = 0; k < scaled(60'000); ++k) addAround(values, k + 0.5, 1);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> large(60'000, 1 << 24);
+    for (int i = 0; i < scaled(20'000); ++i) addAround(values, large(random) + 0.5, 1);
+    expectSameAsReference(withNegatives(values), "k + 0.5");
+}
+
+TEST(PictureShortcutTest, AroundHalvesOfThousandths)
+{
+    std::vector<float> values;
+    for (int k = 0; k < scaled(60'000); ++k) addAround(values, (2.0 * k + 1.0) / 2000.0, 1);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> large(60'000, 100'000'000);
+    for (int i = 0; i < scaled(20'000); ++i) addAround(values, (2.0 * large(random) + 1.0) / 2000.0, 1);
+    expectSameAsReference(withNegatives(values), "k / 1000 + 0.0005");
+}
+
+TEST(PictureShortcutTest, PowersOfTenAndWorkedValues)
+{
+    std::vector<float> values = {2.5f,   120.0f, 0.75f,   12345.6f, 23.0f / 12.0f, 12.5f,  21456.78f, 0.0f,
+                                 1000.0f, 36000.0f, 100000.0f, 5.0f, 1.6667f, 99.9996f, 9.9996f, 4.0005f,
+                                 2.0005f, 0.0625f, 0.0005f, 0.0004f, 0.4f, 0.5f, 0.25f, 1e12f, 123456789.0f,
+                                 9999999.0f, 1e20f, 29000000.0f, 31924.79f, 1.831632f, 17429.69f, 11180.39f,
+                                 1.916667f, 5833.249f, std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+    for (int exponent = -45; exponent <= 38; ++exponent) addAround(values, std::pow(10.0, exponent), 2);
+    expectSameAsReference(withNegatives(values), "powers of ten and worked values");
+}
+
+TEST(PictureShortcutTest, EveryInteger)
+{
+    std::vector<std::int16_t> values;
+    for (int value = std::numeric_limits<std::int16_t>::min(); value <= std::numeric_limits<std::int16_t>::max();
+         value += kValueScale) {
+        values.push_back(static_cast<std::int16_t>(value));
+    }
+    expectSameAsReference(values, "integers");
+}
+
+// formatNumericField also takes doubles that no single holds, and whole doubles as integers:
+// those keep the exact path, including the doubles a hair from a half.
+TEST(PictureShortcutTest, DoublesOtherThanSingles)
+{
+    const NumericField fields[] = {{4, true, 3, false}, {8, false, 0, false}, {10, false, 0, true}, {1, true, 3, false}};
+    std::vector<double> values;
+    for (int k = 0; k < scaled(20'000); ++k) {
+        const double half = (2.0 * k + 1.0) / 2000.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1.0e9));
+        values.push_back(k + 0.5);
+        values.push_back(std::nextafter(k + 0.5, 0.0));
+    }
+    int mismatches = 0;
+    for (const NumericField& field : fields) {
+        for (const double value : values) {
+            const std::string written = formatNumericField(field, value, false);
+            const std::string expected = reference::formatNumericField(field, value, false);
+            if (written != expected) {
+                ADD_FAILURE() << value << " wrote \"" << written << "\", expected \"" << expected << "\"";
+                if (++mismatches == 10) return;
+            }
+            const double whole = std::trunc(value) * 1e6;
+            EXPECT_EQ(formatNumericField(field, whole, true), reference::formatNumericField(field, whole, true))
+                << whole << " as an integer";
         }
     }
 }

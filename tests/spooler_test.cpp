@@ -28,6 +28,8 @@
 
 #include "engine/run_error.hpp"
 #include "platform/printer_ports.hpp"
+#include "support/process_run.hpp"
+#include "support/scripted_console.hpp"
 
 namespace brelko {
 namespace {
@@ -481,6 +483,61 @@ TEST_F(SpoolerTest, JobRefusedOnCloseIsReportedNotThrown)
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(report.starts_with("brelko42: the print job for brelko-named was not accepted: "))
         << report;
+}
+
+
+// The whole program, printing through the spooler: the run's one job holds exactly the bytes
+// of the printouts that the in-process tests keep as golden files.
+const char* const kSingleColumnScript = " \nA36\n29000000\n36000\nY\nC\nColumn C-1\nY\n1\n120\n2\nY\n \nP\nP\nE\n2\n";
+const char* const kTableScript = " \nA36\n29000000\n36000\nY\nT\n1\n200\nY\n";
+
+TEST_F(SpoolerTest, WholeProgramPrintsTheGoldenReportsThroughTheSpooler)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> setting;
+        const char* queue;
+        const char* script;
+        std::string expected;
+    } cases[] = {
+        {"single column to lp:QUEUE", std::string("lp:") + kNamedQueue, kNamedQueue, kSingleColumnScript,
+         brelko::testing::readGolden("report_first_then_again.txt")},
+        {"table to the default destination", std::nullopt, kDefaultQueue, kTableScript,
+         brelko::testing::readGolden("hardcopy_1_200.txt")},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = capturedSize(c.queue);
+        std::vector<std::string> env;
+        if (c.setting) env.push_back("BRELKO42_PRINTER=" + *c.setting);
+        const char* saved = ::getenv("BRELKO42_PRINTER");
+        const std::string savedValue = saved != nullptr ? saved : "";
+        ::unsetenv("BRELKO42_PRINTER");
+        const auto result = brelko::testing::runProcess({BRELKO42_BINARY}, c.script, env);
+        if (saved != nullptr) ::setenv("BRELKO42_PRINTER", savedValue.c_str(), 1);
+        EXPECT_EQ(result.status, 0) << c.name << result.err;
+        const std::string expected = c.expected;
+        std::string withCrLf;
+        for (char ch : expected) {
+            if (ch == '\n') withCrLf += '\r';
+            withCrLf += ch;
+        }
+        const std::string job = capturedAfter(c.queue, before, withCrLf.size());
+        EXPECT_TRUE(job == withCrLf) << c.name << ": the job differs from the golden printout (" << job.size()
+                                     << " bytes against " << withCrLf.size() << ")";
+    }
+}
+
+TEST_F(SpoolerTest, WholeProgramEndsWithDeviceUnavailableForAnUnknownQueueOrAStoppedSpooler)
+{
+    const auto unknown = brelko::testing::runProcess({BRELKO42_BINARY}, kSingleColumnScript,
+                                                     {"BRELKO42_PRINTER=lp:no-such-queue"});
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_NE(unknown.out.find("\nDevice unavailable in module BRELKO42 at address 1B42:0734\n"), std::string::npos);
+    scheduler_->stop();
+    const auto stopped = brelko::testing::runProcess({BRELKO42_BINARY}, kSingleColumnScript,
+                                                     {std::string("BRELKO42_PRINTER=lp:") + kNamedQueue});
+    EXPECT_EQ(stopped.status, 0);
+    EXPECT_NE(stopped.out.find("\nDevice unavailable in module BRELKO42 at address 1B42:0734\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Picture-mask parsing and rendering. A number is first expanded to decimal digits (exact for
 // integers, 16 significant digits for a widened single), then rounded half away from zero on
-// those digits, never by a fixed-precision conversion of the binary value.
+// those digits, never by a fixed-precision conversion of the binary value. The common fields
+// take a fixed-point shortcut that gives the same text without the decimal expansion.
 #include "console/picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "engine/run_error.hpp"
@@ -194,18 +197,194 @@ std::string exponentialForm(const NumericField& field, DecimalDigits number, boo
     return out;
 }
 
-std::string renderItem(const PicturePart& field, const PictureItem& item)
+// The numeric field through the decimal expansion: every value, every field.
+std::string formatExactly(const NumericField& field, double value, bool isInteger)
+{
+    const bool negative = value < 0.0;  // negative zero is written as zero
+    DecimalDigits number = isInteger ? exactDigits(std::fabs(value)) : significantDigits(std::fabs(value));
+    const DecimalDigits unrounded = number;
+    roundToSignificant(number, number.pointPosition + field.fractionDigits);
+
+    std::string digits = integerPart(number, field.grouping);
+    // Without a point the zero of a value below one is its only digit, so it is always needed.
+    if (digits.empty() && !field.hasPoint) digits = "0";
+    const int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    const int excess = needed - field.integerPositions;
+    if (excess >= kOverflowToExponential) return exponentialForm(field, unrounded, negative);
+
+    std::string out;
+    const bool zeroBeforePoint = digits.empty() && excess < 0;
+    if (excess > 0) {
+        out += '%';
+    } else {
+        out.append(static_cast<std::size_t>(-excess - (zeroBeforePoint ? 1 : 0)), ' ');
+    }
+    if (negative) out += '-';
+    if (zeroBeforePoint) out += '0';
+    out += digits;
+    if (field.hasPoint) appendFraction(out, number, number.pointPosition, field.fractionDigits);
+    return out;
+}
+
+// --- Fixed-point shortcut ------------------------------------------------------------------
+//
+// The number is held as `whole` and `fraction` / 10^F, already rounded, and the fixed form is
+// written straight from them. Limits: a field of at most 24 characters, a rounded value below
+// 10^15 × 10^−F, and for a single at most 12 fraction digits.
+
+constexpr double kShortcutLimit = 1e15;  // of the value times 10^F
+constexpr int kMaxExactScale = 12;       // a single (24 bits) times 5^12 (28 bits) is exact
+constexpr std::array<double, kMaxExactScale + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+struct FixedPoint {
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;  // F digits
+};
+
+// A widened single rounded half away from zero at F decimals, straight from its binary value.
+// That equals the two steps (16 significant digits, then half away from zero on them) unless
+// the 16-digit expansion lands exactly on a half-point the value is not on: the expansion is
+// monotonic, and every half-point below the limit has at most 16 significant digits, so it is
+// its own expansion. Landing on one needs the value within half a unit of the 16th digit of
+// it, below (whole + 1) × 10^−15 / 2 once scaled; such a value, and any beyond the limits,
+// gets nothing and takes the exact path.
+std::optional<FixedPoint> roundSingle(double magnitude, int fractionDigits)
+{
+    if (fractionDigits > kMaxExactScale) return std::nullopt;
+    const double scaled = magnitude * kPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    if (!(scaled < kShortcutLimit)) return std::nullopt;
+    const auto below = static_cast<std::uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(below);  // exact
+    const double fromHalf = std::fabs(rest - 0.5);
+    if (fromHalf != 0.0 && fromHalf <= static_cast<double>(below + 1) * 1e-15) return std::nullopt;
+    const std::uint64_t rounded = rest >= 0.5 ? below + 1 : below;
+    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(fractionDigits)]);
+    return FixedPoint{rounded / scale, rounded % scale};
+}
+
+// `value` as the shortcut holds it, or nothing when it needs the exact path. A widened single
+// is told from other doubles by converting it back.
+std::optional<FixedPoint> fixedPointOf(double value, bool isInteger, int fractionDigits)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kShortcutLimit)) return std::nullopt;
+    if (isInteger) {
+        if (magnitude != std::trunc(magnitude)) return std::nullopt;
+        return FixedPoint{static_cast<std::uint64_t>(magnitude), 0};
+    }
+    if (static_cast<double>(static_cast<float>(magnitude)) != magnitude) return std::nullopt;
+    return roundSingle(magnitude, fractionDigits);
+}
+
+// Characters written from the right: the integer digits of a whole number below 10^15 (none
+// for zero) and their grouping commas.
+class IntegerDigits {
+public:
+    IntegerDigits(std::uint64_t whole, bool grouping)
+    {
+        for (int count = 0; whole != 0; whole /= 10, ++count) {
+            if (grouping && count > 0 && count % 3 == 0) chars_[--start_] = ',';
+            chars_[--start_] = static_cast<char>('0' + whole % 10);
+        }
+    }
+    std::string_view text() const { return {chars_.data() + start_, chars_.size() - start_}; }
+
+private:
+    std::array<char, 20> chars_{};  // 15 digits and 4 commas
+    std::size_t start_ = chars_.size();
+};
+
+// The fixed form of a field of at most 24 characters: at most 4 overflow characters, the "%"
+// and the mask's own characters.
+class FieldText {
+public:
+    void add(char c) { chars_[size_++] = c; }
+    void add(std::string_view text)
+    {
+        std::copy(text.begin(), text.end(), chars_.begin() + static_cast<std::ptrdiff_t>(size_));
+        size_ += text.size();
+    }
+    void addBlanks(int count)
+    {
+        std::fill_n(chars_.begin() + static_cast<std::ptrdiff_t>(size_), count, ' ');
+        size_ += static_cast<std::size_t>(count);
+    }
+    // `digits` written with exactly `count` digits, zeros in front.
+    void addPadded(std::uint64_t digits, int count)
+    {
+        size_ += static_cast<std::size_t>(count);
+        for (std::size_t i = size_; i > size_ - static_cast<std::size_t>(count); --i, digits /= 10) {
+            chars_[i - 1] = static_cast<char>('0' + digits % 10);
+        }
+    }
+    std::string_view text() const { return {chars_.data(), size_}; }
+
+private:
+    std::array<char, 32> chars_{};
+    std::size_t size_ = 0;
+};
+
+// The fixed form, laid out as formatExactly lays it out; false when the number needs the
+// exponential form, which is left to the exact path.
+bool writeFixedForm(const NumericField& field, const FixedPoint& number, bool negative, FieldText& out)
+{
+    const IntegerDigits integer(number.whole, field.grouping);
+    std::string_view digits = integer.text();
+    if (digits.empty() && !field.hasPoint) digits = "0";
+    const int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    const int excess = needed - field.integerPositions;
+    if (excess >= kOverflowToExponential) return false;
+
+    const bool zeroBeforePoint = digits.empty() && excess < 0;
+    if (excess > 0) {
+        out.add('%');
+    } else {
+        out.addBlanks(-excess - (zeroBeforePoint ? 1 : 0));
+    }
+    if (negative) out.add('-');
+    if (zeroBeforePoint) out.add('0');
+    out.add(digits);
+    if (field.hasPoint) {
+        out.add('.');
+        out.addPadded(number.fraction, field.fractionDigits);
+    }
+    return true;
+}
+
+// The numeric field appended to `out`, by the shortcut where it applies.
+void appendNumericField(std::string& out, const NumericField& field, double value, bool isInteger)
+{
+    // A value the run could never hold (its arithmetic ends on Overflow first).
+    if (!std::isfinite(value)) fail(RunError::Overflow);
+
+    if (widthOf(field) <= kMaxFieldWidth) {
+        if (const auto number = fixedPointOf(value, isInteger, field.fractionDigits)) {
+            FieldText text;
+            if (writeFixedForm(field, *number, value < 0.0, text)) {
+                out += text.text();
+                return;
+            }
+        }
+    }
+    out += formatExactly(field, value, isInteger);
+}
+
+void appendItem(std::string& out, const PicturePart& field, const PictureItem& item)
 {
     if (field.kind == PicturePart::Kind::Text) {
         const auto* text = std::get_if<std::string_view>(&item);
         if (text == nullptr) fail(RunError::TypeMismatch);
-        return std::string(*text);
+        out += *text;
+        return;
     }
     if (const auto* single = std::get_if<float>(&item)) {
-        return formatNumericField(field.numeric, static_cast<double>(*single), false);
+        appendNumericField(out, field.numeric, static_cast<double>(*single), false);
+        return;
     }
     if (const auto* integer = std::get_if<std::int16_t>(&item)) {
-        return formatNumericField(field.numeric, static_cast<double>(*integer), true);
+        appendNumericField(out, field.numeric, static_cast<double>(*integer), true);
+        return;
     }
     fail(RunError::TypeMismatch);
 }
@@ -245,48 +424,29 @@ PictureMask parsePicture(std::string_view mask)
     return result;
 }
 
-std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const PictureItem& item)
+void appendPicture(std::string& out, const PictureMask& mask, PictureCursor& cursor, const PictureItem& item)
 {
     if (!mask.hasField || mask.hasOverlongField) fail(RunError::IllegalFunctionCall);
 
-    std::string out;
     const std::size_t fieldPart = cursor.fieldPending ? cursor.nextPart : appendLiterals(mask, 0, out);
-    out += renderItem(mask.parts[fieldPart], item);
+    appendItem(out, mask.parts[fieldPart], item);
     const std::size_t nextField = appendLiterals(mask, fieldPart + 1, out);
 
     cursor.fieldPending = nextField < mask.parts.size();
     cursor.nextPart = cursor.fieldPending ? nextField : 0;
+}
+
+std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const PictureItem& item)
+{
+    std::string out;
+    appendPicture(out, mask, cursor, item);
     return out;
 }
 
 std::string formatNumericField(const NumericField& field, double value, bool isInteger)
 {
-    // A value the run could never hold (its arithmetic ends on Overflow first).
-    if (!std::isfinite(value)) fail(RunError::Overflow);
-
-    const bool negative = value < 0.0;  // negative zero is written as zero
-    DecimalDigits number = isInteger ? exactDigits(std::fabs(value)) : significantDigits(std::fabs(value));
-    const DecimalDigits unrounded = number;
-    roundToSignificant(number, number.pointPosition + field.fractionDigits);
-
-    std::string digits = integerPart(number, field.grouping);
-    // Without a point the zero of a value below one is its only digit, so it is always needed.
-    if (digits.empty() && !field.hasPoint) digits = "0";
-    const int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
-    const int excess = needed - field.integerPositions;
-    if (excess >= kOverflowToExponential) return exponentialForm(field, unrounded, negative);
-
     std::string out;
-    const bool zeroBeforePoint = digits.empty() && excess < 0;
-    if (excess > 0) {
-        out += '%';
-    } else {
-        out.append(static_cast<std::size_t>(-excess - (zeroBeforePoint ? 1 : 0)), ' ');
-    }
-    if (negative) out += '-';
-    if (zeroBeforePoint) out += '0';
-    out += digits;
-    if (field.hasPoint) appendFraction(out, number, number.pointPosition, field.fractionDigits);
+    appendNumericField(out, field, value, isInteger);
     return out;
 }
 

@@ -47,6 +47,9 @@ using PictureItem = std::variant<float, std::int16_t, std::string_view>;
 // Throws FatalError (Illegal function call, Type mismatch) at PictureFormat.
 std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const PictureItem& item);
 
+// The same, appended to `out`: no text of its own to allocate when the caller collects items.
+void appendPicture(std::string& out, const PictureMask& mask, PictureCursor& cursor, const PictureItem& item);
+
 // The numeric field alone. isInteger: value holds a whole number whose exact digits are
 // written; otherwise value is a widened single and is taken to 16 significant digits.
 std::string formatNumericField(const NumericField& field, double value, bool isInteger);

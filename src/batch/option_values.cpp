@@ -1,0 +1,97 @@
+// The option readers: the answer readers of the prompts decide the value, these add the
+// refusals that a prompt does not make and write the message for each.
+#include "batch/option_values.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/answer_reader.hpp"
+#include "console/line_editor.hpp"
+#include "console/utf8.hpp"
+
+namespace brelko {
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 40;
+
+// The value as a message shows it: quoted, shortened, with no byte that could upset a terminal.
+std::string quoted(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text.substr(0, kQuotedLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+    }
+    if (text.size() > kQuotedLength) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+[[noreturn]] void refuse(std::string_view option, std::string_view problem)
+{
+    throw UsageError{std::string(option) + ": " + std::string(problem)};
+}
+
+// A prompt reads an answer without digits as 0; on a command line it is a mistake.
+void requireDigits(std::string_view option, std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }))
+        refuse(option, "the value is empty");
+    if (std::none_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        refuse(option, quoted(text) + " is not a number");
+}
+
+bool spellsNonFinite(std::string_view text)
+{
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t') continue;
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.erase(0, 1);
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
+void refuseFault(std::string_view option, std::string_view text, AnswerFault fault, std::string_view overflow)
+{
+    switch (fault) {
+    case AnswerFault::None: return;
+    case AnswerFault::Overflow: refuse(option, quoted(text) + " is " + std::string(overflow));
+    case AnswerFault::TypeMismatch: refuse(option, quoted(text) + " is not a whole number");
+    case AnswerFault::Unreadable:
+        if (spellsNonFinite(text)) refuse(option, quoted(text) + " is not a finite number");
+        refuse(option, quoted(text) + " is not a number");
+    }
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+float readNumberOption(std::string_view option, std::string_view text)
+{
+    const NumberAnswer answer = readNumberAnswer(text);
+    refuseFault(option, text, answer.fault, "beyond the single-precision range");
+    requireDigits(option, text);
+    return answer.value;
+}
+
+std::int16_t readIntegerOption(std::string_view option, std::string_view text)
+{
+    const IntegerAnswer answer = readIntegerAnswer(text);
+    refuseFault(option, text, answer.fault, "outside -32768 to 32767");
+    requireDigits(option, text);
+    return answer.value;
+}
+
+std::string readTextOption(std::string_view option, std::string_view text)
+{
+    const std::u32string characters = decodeUtf8(text);
+    if (encodeUtf8(characters) != text) refuse(option, "the text is not valid UTF-8");
+    if (std::any_of(characters.begin(), characters.end(), isControl)) refuse(option, "the text holds a control character");
+    if (characters.size() > LineEditor::kMaxLength)
+        refuse(option, "the text is longer than " + std::to_string(LineEditor::kMaxLength) + " characters");
+    return std::string(text);
+}
+
+}  // namespace brelko

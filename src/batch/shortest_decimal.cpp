@@ -1,0 +1,17 @@
+// Shortest round-trip decimals through std::to_chars, which picks the fewest digits that
+// convert back to the same float.
+#include "batch/shortest_decimal.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace brelko {
+
+std::string shortestDecimal(float value)
+{
+    std::array<char, 32> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), result.ptr);
+}
+
+}  // namespace brelko

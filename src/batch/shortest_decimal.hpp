@@ -1,0 +1,12 @@
+// Numbers in the batch tool's machine-readable output and messages: the shortest decimal that
+// reads back to the same single-precision value.
+#pragma once
+
+#include <string>
+
+namespace brelko {
+
+// Plain or exponent notation, whichever is shorter ("35998.87", "2.9e+07"); zero is "0".
+std::string shortestDecimal(float value);
+
+}  // namespace brelko

@@ -1,0 +1,24 @@
+// The printed reports sent to the in-memory printer, as the review menu and the hard-copy
+// answer send them.
+#include "batch/text_output.hpp"
+
+#include "single/column_run.hpp"
+#include "table/table_run.hpp"
+
+namespace brelko {
+
+std::string caseReportText(BatchSession& session)
+{
+    printCaseHeader(session.program());
+    printCaseRows(session.program());
+    return session.printedText();
+}
+
+std::string tableHardCopyText(BatchSession& session)
+{
+    Program& program = session.program();
+    printTable(program.console, program.material, program.stressTable, program.lowestKLr, program.highestKLr);
+    return session.printedText();
+}
+
+}  // namespace brelko
