@@ -7,9 +7,9 @@ source scripts/setup.sh
 install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}"
 
 jobs="$(nproc)"
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRELKO42_SANITIZE=ON -DBRELKO42_BENCH=OFF
+configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRELKO42_SANITIZE=ON -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

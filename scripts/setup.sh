@@ -5,11 +5,13 @@ set -euo pipefail
 
 BRELKO42_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libncurses-dev libvterm-dev libsixel-dev libcups2-dev
-  libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libncurses-dev libsixel-dev libcups2 libcli11-dev nlohmann-json3-dev
 )
-BRELKO42_TEST_PACKAGES=(cups cups-client hyperfine librsvg2-bin libxml2-utils clang libclang-rt-14-dev)
+BRELKO42_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev
+  cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
+  clang libclang-rt-14-dev valgrind time python3
+)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/process_run.hpp"
@@ -97,32 +94,15 @@ TEST(PrintingRoad, FileIsAppendedToInEveryRun)
 
 TEST(PrintingRoad, BytesBeforeAFailureStayInTheFile)
 {
-    // A FIFO whose reader stops after a few bytes: the run fails while writing, and every
-    // byte it sent before is what the reader got.
-    const fs::path fifo = fs::path(::testing::TempDir()) / "brelko42-fifo";
-    fs::remove(fifo);
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    const pid_t reader = ::fork();
-    if (reader == 0) {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        char buffer[100];
-        std::size_t got = 0;
-        while (got < 100) {
-            const ssize_t n = ::read(fd, buffer + got, 100 - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        const fs::path copy = fs::path(fifo.string() + ".got");
-        std::ofstream(copy, std::ios::binary).write(buffer, static_cast<std::streamsize>(got));
-        ::_exit(0);
-    }
-    const auto result = runProcess({BRELKO42_BINARY}, kScript, {"BRELKO42_PRINTER=" + fifo.string()});
-    ::waitpid(reader, nullptr, 0);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("Device I/O error in module BRELKO42 at address 1B42:0756"), std::string::npos)
-        << result.out.substr(result.out.size() > 800 ? result.out.size() - 800 : 0);
-    EXPECT_EQ(readFile(fifo.string() + ".got"), goldenWithCrLf("report_first_then_again.txt").substr(0, 100));
+    // The file may not grow past 100 bytes: the write of byte 101 fails, and the 100 bytes
+    // before it are what the file holds.
+    const fs::path file = fs::path(::testing::TempDir()) / "brelko42-limited.txt";
+    fs::remove(file);
+    const auto result = runProcess({"/usr/bin/prlimit", "--fsize=100", BRELKO42_BINARY}, kScript,
+                                   {"BRELKO42_PRINTER=" + file.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\nDevice I/O error in module BRELKO42 at address 1B42:0756\n"), std::string::npos);
+    EXPECT_EQ(readFile(file), goldenWithCrLf("report_first_then_again.txt").substr(0, 100));
 }
 
 }  // namespace

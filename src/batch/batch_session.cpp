@@ -6,15 +6,12 @@
 
 namespace brelko {
 
-BatchSession::BatchSession(const Material& material)
-{
-    program_.material = material;
-    program_.Cc = computeCc(material.E, material.Fy);
-}
+BatchSession::BatchSession(const Material& material) { program_.material = material; }
 
 void BatchSession::solveCase(const ColumnCase& column)
 {
     program_.column = column;
+    program_.Cc = computeCc(program_.material.E, program_.material.Fy);
     program_.caseIndex = 1;
     program_.firstUnprinted = 1;
     program_.slendernessRatio = slendernessRatio(column.K, column.L, column.r);
@@ -26,6 +23,7 @@ void BatchSession::solveCase(const ColumnCase& column)
 
 void BatchSession::fillRange(std::int16_t lowest, std::int16_t highest)
 {
+    program_.Cc = computeCc(program_.material.E, program_.material.Fy);
     program_.lowestKLr = lowest;
     program_.highestKLr = highest;
     program_.slendernessRatio = static_cast<float>(lowest);

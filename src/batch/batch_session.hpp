@@ -12,14 +12,15 @@ namespace brelko {
 
 class BatchSession {
 public:
-    // Takes the material and computes Cc from it, as the driver does once the entry is confirmed.
     explicit BatchSession(const Material& material);
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;
 
-    // The single-column solve of one case into CaseLog row 1, as the first case after column entry.
+    // Each of the two runs first computes Cc from the material, as the driver does once the
+    // entry is confirmed. Then: the single-column solve of one case into CaseLog row 1, as the
+    // first case after column entry; or the table fill of lowest to highest, started as the
+    // range entry leaves it.
     void solveCase(const ColumnCase& column);
-    // The table fill of lowest to highest, started as the range entry leaves it.
     void fillRange(std::int16_t lowest, std::int16_t highest);
 
     Program& program() { return program_; }
