@@ -1,5 +1,6 @@
-// Picks the platform (a terminal, or stream mode for pipes and files), runs the program,
-// and maps the way it ended to the exit status.
+// With a command-line argument, runs the batch tool. Otherwise picks the platform (a terminal,
+// or stream mode for pipes and files), runs the program, and maps the way it ended to the
+// exit status.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "batch/batch_tool.hpp"
 #include "driver/program.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/signals.hpp"
@@ -46,8 +48,9 @@ brelko::RunResult runInTerminal(brelko::PrinterPort& printer)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1) return brelko::runBatchTool(argc, argv);
     brelko::installRunSignals();
     const std::unique_ptr<brelko::PrinterPort> printer = brelko::makePrinterPort(std::getenv("BRELKO42_PRINTER"));
     brelko::RunResult result;

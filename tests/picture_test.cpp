@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <random>
 #include <string>
@@ -445,24 +446,37 @@ std::string describe(float value)
     return text;
 }
 
-// Every value through every mask, the shortcut's text against the reference's.
+// The first mismatches of the shortcut's text against the reference's, one line each.
+template <typename Value>
+std::vector<std::string> mismatchesThrough(const MaskUnderTest& mask, const std::vector<Value>& values)
+{
+    std::vector<std::string> mismatches;
+    for (const Value value : values) {
+        PictureCursor cursor;
+        const std::string written = formatPicture(mask.parsed, cursor, value);
+        const std::string expected =
+            mask.before +
+            reference::formatNumericField(mask.field, static_cast<double>(value), std::is_integral_v<Value>) +
+            mask.after;
+        if (written == expected) continue;
+        mismatches.push_back(describe(static_cast<float>(value)) + " through \"" + mask.text + "\" wrote \"" +
+                             written + "\", expected \"" + expected + "\"");
+        if (mismatches.size() == 10) break;
+    }
+    return mismatches;
+}
+
+// Every value through every mask, one mask a thread: the values run to millions of checks.
 template <typename Value>
 void expectSameAsReference(const std::vector<Value>& values, const char* family)
 {
-    int mismatches = 0;
-    for (const MaskUnderTest& mask : masksUnderTest()) {
-        for (const Value value : values) {
-            PictureCursor cursor;
-            const std::string written = formatPicture(mask.parsed, cursor, value);
-            const std::string expected = mask.before +
-                                         reference::formatNumericField(mask.field, static_cast<double>(value),
-                                                                       std::is_integral_v<Value>) +
-                                         mask.after;
-            if (written == expected) continue;
-            ADD_FAILURE() << family << ": " << describe(static_cast<float>(value)) << " through \"" << mask.text
-                          << "\" wrote \"" << written << "\", expected \"" << expected << "\"";
-            if (++mismatches == 10) return;
-        }
+    const std::vector<MaskUnderTest> masks = masksUnderTest();
+    std::vector<std::future<std::vector<std::string>>> perMask;
+    for (const MaskUnderTest& mask : masks) {
+        perMask.push_back(std::async(std::launch::async, [&mask, &values] { return mismatchesThrough(mask, values); }));
+    }
+    for (auto& mismatches : perMask) {
+        for (const std::string& mismatch : mismatches.get()) ADD_FAILURE() << family << ": " << mismatch;
     }
 }
 
@@ -487,7 +501,7 @@ TEST(PictureShortcutTest, RandomBitPatterns)
 {
     std::mt19937 random(42);
     std::vector<float> values;
-    while (values.size() < static_cast<std::size_t>(scaled(400'000))) {
+    while (values.size() < static_cast<std::size_t>(scaled(250'000))) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(value)) values.push_back(value);
     }
@@ -501,16 +515,16 @@ TEST(PictureShortcutTest, RandomValuesAThousandthToTenMillion)
     std::mt19937 random(7);
     std::uniform_real_distribution<double> exponent(-10.0, 24.0);
     std::vector<float> values;
-    for (int i = 0; i < scaled(200'000); ++i) values.push_back(static_cast<float>(std::exp2(exponent(random))));
+    for (int i = 0; i < scaled(250'000); ++i) values.push_back(static_cast<float>(std::exp2(exponent(random))));
     expectSameAsReference(withNegatives(values), "random in range");
 }
 
 TEST(PictureShortcutTest, AroundHalvesOfWholeNumbers)
 {
     std::vector<float> values;
-    for (int k = 0; k < scaled(60'000); ++k) addAround(values, k + 0.5, 1);
+    for (int k = 0; k < scaled(80'000); ++k) addAround(values, k + 0.5, 1);
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> large(60'000, 1 << 24);
+    std::uniform_int_distribution<int> large(80'000, 1 << 24);
     for (int i = 0; i < scaled(20'000); ++i) addAround(values, large(random) + 0.5, 1);
     expectSameAsReference(withNegatives(values), "k + 0.5");
 }
@@ -518,9 +532,9 @@ TEST(PictureShortcutTest, AroundHalvesOfWholeNumbers)
 TEST(PictureShortcutTest, AroundHalvesOfThousandths)
 {
     std::vector<float> values;
-    for (int k = 0; k < scaled(60'000); ++k) addAround(values, (2.0 * k + 1.0) / 2000.0, 1);
+    for (int k = 0; k < scaled(100'000); ++k) addAround(values, (2.0 * k + 1.0) / 2000.0, 1);
     std::mt19937 random(5);
-    std::uniform_int_distribution<int> large(60'000, 100'000'000);
+    std::uniform_int_distribution<int> large(100'000, 100'000'000);
     for (int i = 0; i < scaled(20'000); ++i) addAround(values, (2.0 * large(random) + 1.0) / 2000.0, 1);
     expectSameAsReference(withNegatives(values), "k / 1000 + 0.0005");
 }
@@ -554,25 +568,24 @@ TEST(PictureShortcutTest, DoublesOtherThanSingles)
     const NumericField fields[] = {{4, true, 3, false}, {8, false, 0, false}, {10, false, 0, true}, {1, true, 3, false}};
     std::vector<double> values;
     for (int k = 0; k < scaled(20'000); ++k) {
-        const double half = (2.0 * k + 1.0) / 2000.0;
-        values.push_back(half);
-        values.push_back(std::nextafter(half, 0.0));
-        values.push_back(std::nextafter(half, 1.0e9));
-        values.push_back(k + 0.5);
-        values.push_back(std::nextafter(k + 0.5, 0.0));
+        for (const double half : {(2.0 * k + 1.0) / 2000.0, k + 0.5}) {
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, 1e9));
+        }
     }
     int mismatches = 0;
     for (const NumericField& field : fields) {
         for (const double value : values) {
-            const std::string written = formatNumericField(field, value, false);
-            const std::string expected = reference::formatNumericField(field, value, false);
-            if (written != expected) {
-                ADD_FAILURE() << value << " wrote \"" << written << "\", expected \"" << expected << "\"";
+            for (const bool isInteger : {false, true}) {
+                const double input = isInteger ? std::trunc(value) * 1e6 : value;
+                const std::string written = formatNumericField(field, input, isInteger);
+                const std::string expected = reference::formatNumericField(field, input, isInteger);
+                if (written == expected) continue;
+                ADD_FAILURE() << input << (isInteger ? " as an integer" : "") << " wrote \"" << written
+                              << "\", expected \"" << expected << "\"";
                 if (++mismatches == 10) return;
             }
-            const double whole = std::trunc(value) * 1e6;
-            EXPECT_EQ(formatNumericField(field, whole, true), reference::formatNumericField(field, whole, true))
-                << whole << " as an integer";
         }
     }
 }

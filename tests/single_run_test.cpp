@@ -123,6 +123,35 @@ TEST(PrintedReport, ThirtyChangesKeepThirtyOneCasesAndPrintThemAll)
     EXPECT_EQ(lines, 12u + 31 + 2);
 }
 
+TEST(PrintedReport, LongIdentificationAndNamePrintWholeByTheLineRules)
+{
+    const std::string id(200, 'i');
+    const std::string name(200, 'n');
+    ScriptedRun run;
+    run.keys.type(" ");
+    run.keys.line(name);
+    run.keys.line("29000000");
+    run.keys.line("36000");
+    run.keys.line("Y");
+    run.keys.line("C");
+    run.keys.line(id);
+    run.keys.line("Y");
+    run.keys.line("1");
+    run.keys.line("120");
+    run.keys.line("2");
+    run.keys.line("Y");
+    run.keys.type(" P");
+    run.run();
+    const std::string printed = withUnixLineEnds(run.printer.bytes);
+    // Too long for the rest of its line, each text starts on a line of its own and runs on
+    // in lines of 80 characters, the printer ending each full line itself.
+    const std::string expectedId = "    Column Identification:  \n" + std::string(80, 'i') + "\n" + std::string(80, 'i') +
+                                   "\n" + std::string(40, 'i') + "\n";
+    const std::string expectedName = "    Material:  \n" + std::string(80, 'n') + "\n" + std::string(80, 'n') + "\n" +
+                                     std::string(40, 'n') + "\n";
+    EXPECT_NE(printed.find(expectedId + expectedName), std::string::npos) << printed;
+}
+
 TEST(PrintedReport, RegistrationFormHas63Lines)
 {
     ScriptedRun run;
