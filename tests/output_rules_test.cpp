@@ -9,16 +9,7 @@
 namespace brelko {
 namespace {
 
-using testing::MemoryPrinter;
-using testing::RecordingDisplay;
-using testing::ScriptedKeys;
-
-struct Fixture {
-    ScriptedKeys keys;
-    RecordingDisplay display;
-    MemoryPrinter printer;
-    Console console{keys, display, printer};
-};
+using Fixture = testing::ConsoleFixture;
 
 TEST(OutputRules, ZoneAfterTheIdentificationLabelStartsTheNextItemInColumn29)
 {

@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
 constexpr const char* kDescription =
     "brelko42: critical and allowable stresses of axially loaded steel columns by the\n"
     "allowable-stress column formula. Without arguments it starts the interactive program;\n"
-    "with a command it computes one case or one table and writes it to standard output.";
+    "with a command it computes one case or one table and writes it to standard output.\n";
 
 constexpr const char* kFooter =
     "Numbers are read as the interactive prompts read them and held in single precision.\n"
@@ -162,6 +162,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     app.require_subcommand(0, 1);
     app.allow_extras();
     app.footer(kFooter);
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
+    app.get_formatter()->label("Subcommands", "Commands");
     const CLI::App& solve = addSolveCommand(app, texts);
     const CLI::App& table = addTableCommand(app, texts);
     try {

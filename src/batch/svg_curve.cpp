@@ -137,7 +137,7 @@ std::string ccMark(const Program& program, const Plot& plot)
 
 std::string legend(const Program& program, const Plot& plot)
 {
-    const double left = kPlotRight - 215;
+    const double left = kPlotRight - 245;
     const double top = kPlotTop + 20;
     std::string out = "<g id=\"legend\" font-size=\"12\">\n";
     out += lineElement({left, top}, {left + 30, top}, std::string("stroke=\"") + kShortColour + "\" stroke-width=\"2\"");
@@ -167,8 +167,8 @@ std::string columnCurveSvg(const Program& program)
     out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     out += textElement(kWidth / 2.0, 32, "middle", title, " id=\"title\" font-size=\"18\" font-weight=\"bold\"");
     out += textElement(kWidth / 2.0, 55, "middle",
-                       "Allowable stress Fa against KL/r    E = " + shortestDecimal(material.E) +
-                           "    Fy = " + shortestDecimal(material.Fy) + "    Cc = " + shortestDecimal(program.Cc),
+                       "Allowable stress Fa against KL/r; E = " + shortestDecimal(material.E) +
+                           ", Fy = " + shortestDecimal(material.Fy) + ", Cc = " + shortestDecimal(program.Cc),
                        " font-size=\"13\"");
     out += axes(plot) + curve(program, plot) + ccMark(program, plot) + legend(program, plot);
     return out + "</svg>\n";

@@ -1,20 +1,10 @@
 // The printed case report: a twelve-line heading with the identification and the material,
 // then the lines of the cases that no earlier printing has sent, and two empty lines.
 #include "console/output_statement.hpp"
-#include "driver/material_lines.hpp"
+#include "driver/report_lines.hpp"
 #include "single/column_run.hpp"
 
 namespace brelko {
-
-namespace {
-
-void printEmptyLine(Console& console)
-{
-    usePrinter(console);
-    writeText(console, "", Separator::NewLine);
-}
-
-}  // namespace
 
 void printCaseHeader(Program& program)
 {

@@ -1,20 +1,10 @@
 // The table hard copy: three empty lines, the title, the material lines, the headings and
 // every table line; nothing after the last line.
 #include "console/output_statement.hpp"
-#include "driver/material_lines.hpp"
+#include "driver/report_lines.hpp"
 #include "table/table_run.hpp"
 
 namespace brelko {
-
-namespace {
-
-void printEmptyLine(Console& console)
-{
-    usePrinter(console);
-    writeText(console, "", Separator::NewLine);
-}
-
-}  // namespace
 
 void printTable(Console& console, const Material& material, const StressTable& table, std::int16_t lowest,
                 std::int16_t highest)

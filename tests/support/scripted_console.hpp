@@ -63,6 +63,14 @@ public:
     bool failOpen = false;
 };
 
+// The console services alone, for tests of the output and input rules.
+struct ConsoleFixture {
+    ScriptedKeys keys;
+    RecordingDisplay display;
+    MemoryPrinter printer;
+    Console console{keys, display, printer};
+};
+
 struct ScriptedRun {
     ScriptedKeys keys;
     RecordingDisplay display;

@@ -1,9 +1,15 @@
-// The material lines of both printed reports: the name, then E and Fy through their masks.
-#include "driver/material_lines.hpp"
+// The lines both printed reports share: an empty line, and the material's name, E and Fy.
+#include "driver/report_lines.hpp"
 
 #include "console/output_statement.hpp"
 
 namespace brelko {
+
+void printEmptyLine(Console& console)
+{
+    usePrinter(console);
+    writeText(console, "", Separator::NewLine);
+}
 
 void printMaterialLines(Console& console, const Material& material)
 {
