@@ -48,8 +48,8 @@ BatchAnswer answerRequest(const BatchRequest& request)
 {
     BatchSession session(request.material);
     try {
-        return {0, request.command == BatchCommand::Solve ? solveOutput(session, request) : tableOutput(session, request),
-                ""};
+        const bool solve = request.command == BatchCommand::Solve;
+        return {0, solve ? solveOutput(session, request) : tableOutput(session, request), ""};
     } catch (const FatalError& failure) {
         return {kFailed, "", kPrefix + engineFaultMessage(failure, session.program()) + "\n"};
     }

@@ -77,6 +77,7 @@ CLI::App& addSolveCommand(CLI::App& app, OptionTexts& texts)
     addFormatOption(solve, texts, {"text", "csv", "json"});
     solve.footer(std::string(kFormatsFooter) + "\ncsv columns: K,L,r,KLr,Scr,FS,Fa,Type.");
     solve.allow_extras();
+    solve.group("Commands");
     return solve;
 }
 
@@ -93,6 +94,7 @@ CLI::App& addTableCommand(CLI::App& app, OptionTexts& texts)
                  "1 to 199 and the highest from the lowest to 200, so 200 alone is no table.\n"
                  "A fraction is rounded as the prompt rounds it, a half to the even neighbour.");
     table.allow_extras();
+    table.group("Commands");
     return table;
 }
 
@@ -100,6 +102,7 @@ void refuseExtras(const std::vector<std::string>& extras)
 {
     if (extras.empty()) return;
     const std::string& first = extras.front();
+    if (first.empty()) throw UsageError{"unexpected empty argument"};
     throw UsageError{(first.starts_with('-') ? "unknown option " : "unexpected argument ") + first};
 }
 
@@ -163,8 +166,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     app.allow_extras();
     app.footer(kFooter);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
-    app.get_formatter()->label("Subcommands", "Commands");
     const CLI::App& solve = addSolveCommand(app, texts);
     const CLI::App& table = addTableCommand(app, texts);
     try {

@@ -15,7 +15,8 @@ using NamedValue = std::pair<const char*, float>;
 std::string listed(std::initializer_list<NamedValue> values)
 {
     std::string out;
-    for (const auto& [name, value] : values) out += (out.empty() ? "" : ", ") + std::string(name) + " = " + shortestDecimal(value);
+    for (const auto& [name, value] : values)
+        out += (out.empty() ? "" : ", ") + std::string(name) + " = " + shortestDecimal(value);
     return "(" + out + ")";
 }
 

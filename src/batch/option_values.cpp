@@ -88,7 +88,8 @@ std::string readTextOption(std::string_view option, std::string_view text)
 {
     const std::u32string characters = decodeUtf8(text);
     if (encodeUtf8(characters) != text) refuse(option, "the text is not valid UTF-8");
-    if (std::any_of(characters.begin(), characters.end(), isControl)) refuse(option, "the text holds a control character");
+    if (std::any_of(characters.begin(), characters.end(), isControl))
+        refuse(option, "the text holds a control character");
     if (characters.size() > LineEditor::kMaxLength)
         refuse(option, "the text is longer than " + std::to_string(LineEditor::kMaxLength) + " characters");
     return std::string(text);

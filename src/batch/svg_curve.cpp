@@ -46,7 +46,10 @@ std::string coordinate(double value)
     return text;
 }
 
-std::string attribute(std::string_view name, double value) { return " " + std::string(name) + "=\"" + coordinate(value) + "\""; }
+std::string attribute(std::string_view name, double value)
+{
+    return " " + std::string(name) + "=\"" + coordinate(value) + "\"";
+}
 
 std::string textElement(double x, double y, std::string_view anchor, const std::string& text,
                         std::string_view extra = "")
@@ -104,7 +107,8 @@ std::string curvePart(const std::vector<Point>& points, std::string_view id, std
         return "<circle id=\"" + std::string(id) + "\"" + attribute("cx", points[0].x) + attribute("cy", points[0].y) +
                " r=\"3\" fill=\"" + std::string(colour) + "\"/>\n";
     std::string coordinates;
-    for (const Point& p : points) coordinates += (coordinates.empty() ? "" : " ") + coordinate(p.x) + "," + coordinate(p.y);
+    for (const Point& p : points)
+        coordinates += (coordinates.empty() ? "" : " ") + coordinate(p.x) + "," + coordinate(p.y);
     return "<polyline id=\"" + std::string(id) + "\" fill=\"none\" stroke=\"" + std::string(colour) +
            "\" stroke-width=\"2\" stroke-linejoin=\"round\"" + std::string(dashes) + " points=\"" + coordinates +
            "\"/>\n";
@@ -130,8 +134,9 @@ std::string ccMark(const Program& program, const Plot& plot)
 {
     if (!ccOnAxis(program, plot)) return "";
     const double x = plot.at(program.Cc, 0).x;
-    return lineElement({x, kPlotTop}, {x, kPlotBottom},
-                       std::string("id=\"cc-line\" stroke=\"") + kCcColour + "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"") +
+    const std::string style =
+        std::string("id=\"cc-line\" stroke=\"") + kCcColour + "\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"";
+    return lineElement({x, kPlotTop}, {x, kPlotBottom}, style) +
            textElement(x + 5, kPlotBottom - 8, "start", "Cc = " + shortestDecimal(program.Cc), " id=\"cc-label\"");
 }
 
@@ -140,7 +145,8 @@ std::string legend(const Program& program, const Plot& plot)
     const double left = kPlotRight - 245;
     const double top = kPlotTop + 20;
     std::string out = "<g id=\"legend\" font-size=\"12\">\n";
-    out += lineElement({left, top}, {left + 30, top}, std::string("stroke=\"") + kShortColour + "\" stroke-width=\"2\"");
+    out += lineElement({left, top}, {left + 30, top},
+                       std::string("stroke=\"") + kShortColour + "\" stroke-width=\"2\"");
     out += textElement(left + 38, top + 4, "start", "Short columns (KL/r up to Cc)");
     out += lineElement({left, top + 20}, {left + 30, top + 20},
                        std::string("stroke=\"") + kSlenderColour + "\" stroke-width=\"2\" stroke-dasharray=\"9 4\"");
