@@ -52,7 +52,7 @@ void TableComputedAndFormatted(benchmark::State& state)
                                          std::string_view(row.typeLabel)};
             for (int i = 0; i < 5; ++i) {
                 PictureCursor cursor;
-                text += formatPicture(masks[i], cursor, items[i]);
+                appendPicture(text, masks[i], cursor, items[i]);
             }
             text += '\n';
         }

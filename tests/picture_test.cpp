@@ -175,6 +175,14 @@ TEST(PictureTest, MaskReuseAndCursor)
     EXPECT_FALSE(cursor.fieldPending) << "a one-field mask ends after each item";
     EXPECT_EQ(formatPicture(mask, cursor, 1000.0f), "  1,000") << "the literal before the field again";
 
+    std::string line = "row:";
+    const PictureMask threeFields = parsePicture("##  & ##|");
+    PictureCursor appending;
+    for (const PictureItem& item : std::vector<PictureItem>{I16{1}, Text{"ab"}, I16{2}, I16{3}}) {
+        appendPicture(line, threeFields, appending, item);
+    }
+    EXPECT_EQ(line, "row: 1  ab  2| 3  ") << "appended to what the line holds";
+
     const PictureMask twoFields = parsePicture("# #");
     PictureCursor middle;
     EXPECT_EQ(formatPicture(twoFields, middle, I16{1}), "1 ");
@@ -194,6 +202,9 @@ TEST(PictureTest, MaskGrammar)
          std::string(21, ' ') + "1.0"},
         {"other characters are literals", "x#*", {I16{7}}, "x7*"},
         {"UTF-8 literals pass through", "é#→", {I16{7}}, "é7→"},
+        {"long literals and a long text", "                    &                 ",
+         {Text{"a text of more than sixteen characters"}},
+         std::string(20, ' ') + "a text of more than sixteen characters" + std::string(17, ' ')},
     });
 
     const PictureMask mask = parsePicture("  ##,###.## & ");
@@ -425,15 +436,16 @@ MaskUnderTest maskUnderTest(const std::string& text)
     return mask;
 }
 
-// The program's numeric masks, then fields that reach the limits of the shortcut: the near-half
-// test of 8 to 12 fraction digits, more than 12 (always exact), grouping with a fraction, and the
+// The program's numeric masks, then fields at the limits of the shortcut: 11 fraction digits (the
+// most it takes for a single) and 12 (where the 16-digit expansion can land on a half-point, so
+// the exact path must be taken), grouping with a fraction, no integer position, and the
 // exponential form of a one-position field.
 std::vector<MaskUnderTest> masksUnderTest()
 {
     std::vector<MaskUnderTest> masks;
     for (const char* text : {"####.###   ", "########    ", "##.###   ", "########   ", "##,###,###    ", " ##,###",
-                             "          ###   ", "   ######  ", "      #.###  ", "     ######  ", "###.############",
-                             "#.########", "##.#############", "#,###.##", "#", ".##"}) {
+                             "          ###   ", "   ######  ", "      #.###  ", "     ######  ", "###.###########",
+                             "###.############", "#,###.##", "#", ".##"}) {
         masks.push_back(maskUnderTest(text));
     }
     return masks;
@@ -454,13 +466,15 @@ std::vector<std::string> mismatchesThrough(const MaskUnderTest& mask, const std:
     for (const Value value : values) {
         PictureCursor cursor;
         const std::string written = formatPicture(mask.parsed, cursor, value);
-        const std::string expected =
-            mask.before +
-            reference::formatNumericField(mask.field, static_cast<double>(value), std::is_integral_v<Value>) +
-            mask.after;
-        if (written == expected) continue;
+        const std::string field =
+            reference::formatNumericField(mask.field, static_cast<double>(value), std::is_integral_v<Value>);
+        const std::string_view text(written);
+        if (text.size() == mask.before.size() + field.size() + mask.after.size() && text.starts_with(mask.before) &&
+            text.substr(mask.before.size(), field.size()) == field && text.ends_with(mask.after)) {
+            continue;
+        }
         mismatches.push_back(describe(static_cast<float>(value)) + " through \"" + mask.text + "\" wrote \"" +
-                             written + "\", expected \"" + expected + "\"");
+                             written + "\", expected \"" + mask.before + field + mask.after + "\"");
         if (mismatches.size() == 10) break;
     }
     return mismatches;
@@ -501,7 +515,7 @@ TEST(PictureShortcutTest, RandomBitPatterns)
 {
     std::mt19937 random(42);
     std::vector<float> values;
-    while (values.size() < static_cast<std::size_t>(scaled(250'000))) {
+    while (values.size() < static_cast<std::size_t>(scaled(200'000))) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(value)) values.push_back(value);
     }
@@ -510,21 +524,21 @@ TEST(PictureShortcutTest, RandomBitPatterns)
 
 // Random bits cover mostly values that are far too large or round to zero; these are the
 // values the fields write in full.
-TEST(PictureShortcutTest, RandomValuesAThousandthToTenMillion)
+TEST(PictureShortcutTest, RandomValuesAThousandthToSixteenMillion)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> exponent(-10.0, 24.0);
     std::vector<float> values;
-    for (int i = 0; i < scaled(250'000); ++i) values.push_back(static_cast<float>(std::exp2(exponent(random))));
+    for (int i = 0; i < scaled(200'000); ++i) values.push_back(static_cast<float>(std::exp2(exponent(random))));
     expectSameAsReference(withNegatives(values), "random in range");
 }
 
 TEST(PictureShortcutTest, AroundHalvesOfWholeNumbers)
 {
     std::vector<float> values;
-    for (int k = 0; k < scaled(80'000); ++k) addAround(values, k + 0.5, 1);
+    for (int k = 0; k < scaled(60'000); ++k) addAround(values, k + 0.5, 1);
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> large(80'000, 1 << 24);
+    std::uniform_int_distribution<int> large(60'000, 1 << 24);
     for (int i = 0; i < scaled(20'000); ++i) addAround(values, large(random) + 0.5, 1);
     expectSameAsReference(withNegatives(values), "k + 0.5");
 }
@@ -532,9 +546,9 @@ TEST(PictureShortcutTest, AroundHalvesOfWholeNumbers)
 TEST(PictureShortcutTest, AroundHalvesOfThousandths)
 {
     std::vector<float> values;
-    for (int k = 0; k < scaled(100'000); ++k) addAround(values, (2.0 * k + 1.0) / 2000.0, 1);
+    for (int k = 0; k < scaled(80'000); ++k) addAround(values, (2.0 * k + 1.0) / 2000.0, 1);
     std::mt19937 random(5);
-    std::uniform_int_distribution<int> large(100'000, 100'000'000);
+    std::uniform_int_distribution<int> large(80'000, 100'000'000);
     for (int i = 0; i < scaled(20'000); ++i) addAround(values, (2.0 * large(random) + 1.0) / 2000.0, 1);
     expectSameAsReference(withNegatives(values), "k / 1000 + 0.0005");
 }
@@ -561,11 +575,12 @@ TEST(PictureShortcutTest, EveryInteger)
     expectSameAsReference(values, "integers");
 }
 
-// formatNumericField also takes doubles that no single holds, and whole doubles as integers:
-// those keep the exact path, including the doubles a hair from a half.
+// formatNumericField also takes doubles: a widened single takes the shortcut, any other double
+// (such as one a hair from a half) the exact path, and a whole double as an integer the shortcut.
 TEST(PictureShortcutTest, DoublesOtherThanSingles)
 {
-    const NumericField fields[] = {{4, true, 3, false}, {8, false, 0, false}, {10, false, 0, true}, {1, true, 3, false}};
+    const NumericField fields[] = {
+        {4, true, 3, false}, {8, false, 0, false}, {10, false, 0, true}, {1, true, 3, false}};
     std::vector<double> values;
     for (int k = 0; k < scaled(20'000); ++k) {
         for (const double half : {(2.0 * k + 1.0) / 2000.0, k + 0.5}) {

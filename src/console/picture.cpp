@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -197,8 +200,9 @@ std::string exponentialForm(const NumericField& field, DecimalDigits number, boo
     return out;
 }
 
-// The numeric field through the decimal expansion: every value, every field.
-std::string formatExactly(const NumericField& field, double value, bool isInteger)
+// The numeric field through the decimal expansion: every value, every field. Kept out of line,
+// away from the shortcut that serves the common fields.
+[[gnu::noinline]] std::string formatExactly(const NumericField& field, double value, bool isInteger)
 {
     const bool negative = value < 0.0;  // negative zero is written as zero
     DecimalDigits number = isInteger ? exactDigits(std::fabs(value)) : significantDigits(std::fabs(value));
@@ -229,175 +233,245 @@ std::string formatExactly(const NumericField& field, double value, bool isIntege
 // --- Fixed-point shortcut ------------------------------------------------------------------
 //
 // The number is held as `whole` and `fraction` / 10^F, already rounded, and the fixed form is
-// written straight from them. Limits: a field of at most 24 characters, a rounded value below
-// 10^15 × 10^−F, and for a single at most 12 fraction digits.
+// written straight from them. Limits: a field of at most 24 characters, a value below 10^15
+// once multiplied by 10^F, and for a single at most 11 fraction digits.
+
+// What a numeric item holds, which decides how its digits are found.
+enum class Held { Integer, Single, OtherDouble };
 
 constexpr double kShortcutLimit = 1e15;  // of the value times 10^F
-constexpr int kMaxExactScale = 12;       // a single (24 bits) times 5^12 (28 bits) is exact
-constexpr std::array<double, kMaxExactScale + 1> kPowersOfTen = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr int kMaxSingleScale = 11;
+constexpr std::array<std::int64_t, 16> kPowersOfTen = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000,
+    10'000'000'000, 100'000'000'000, 1'000'000'000'000, 10'000'000'000'000, 100'000'000'000'000,
+    1'000'000'000'000'000};
 
+// Signed, because the hardware converts between double and signed integers in one step.
 struct FixedPoint {
-    std::uint64_t whole = 0;
-    std::uint64_t fraction = 0;  // F digits
+    std::int64_t whole = 0;
+    std::int64_t fraction = 0;  // F digits
 };
 
 // A widened single rounded half away from zero at F decimals, straight from its binary value.
-// That equals the two steps (16 significant digits, then half away from zero on them) unless
-// the 16-digit expansion lands exactly on a half-point the value is not on: the expansion is
-// monotonic, and every half-point below the limit has at most 16 significant digits, so it is
-// its own expansion. Landing on one needs the value within half a unit of the 16th digit of
-// it, below (whole + 1) × 10^−15 / 2 once scaled; such a value, and any beyond the limits,
-// gets nothing and takes the exact path.
+// For F up to 11 that is the two-step result (16 significant digits, then half away from zero
+// on them). A single is m × 2^q with m < 2^24, so s, its value times 10^F, is m × 5^F × 2^(q+F):
+// exact (24 bits times 26), and either a half-point (an odd multiple of 1/2) or at least
+// min(2^(q+F), 1/2) away from every half-point. The 16-digit expansion moves s by at most
+// s × 10^−15 / 2 < 2^24 × 5^F × 2^(q+F) × 10^−15 / 2, which is below 2^(q+F) while 5^F is below
+// 1.19 × 10^8 (F ≤ 11), and below 1/2 as s < 10^15; adding the 1/2 below rounds by less still.
+// So neither step crosses a half-point, and a half-point, having at most 16 digits, is its own
+// expansion. From 12 digits on, the expansion can land on a half-point the value is not on.
 std::optional<FixedPoint> roundSingle(double magnitude, int fractionDigits)
 {
-    if (fractionDigits > kMaxExactScale) return std::nullopt;
-    const double scaled = magnitude * kPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    if (fractionDigits > kMaxSingleScale) return std::nullopt;
+    const std::int64_t scale = kPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    const double scaled = magnitude * static_cast<double>(scale);
     if (!(scaled < kShortcutLimit)) return std::nullopt;
-    const auto below = static_cast<std::uint64_t>(scaled);
-    const double rest = scaled - static_cast<double>(below);  // exact
-    const double fromHalf = std::fabs(rest - 0.5);
-    if (fromHalf != 0.0 && fromHalf <= static_cast<double>(below + 1) * 1e-15) return std::nullopt;
-    const std::uint64_t rounded = rest >= 0.5 ? below + 1 : below;
-    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(fractionDigits)]);
-    return FixedPoint{rounded / scale, rounded % scale};
+    const auto rounded = static_cast<std::int64_t>(scaled + 0.5);
+
+    // The whole part before rounding, then the carry that rounding may add to it.
+    FixedPoint number{static_cast<std::int64_t>(magnitude), 0};
+    number.fraction = rounded - number.whole * scale;
+    if (number.fraction == scale) {
+        ++number.whole;
+        number.fraction = 0;
+    }
+    return number;
 }
 
-// `value` as the shortcut holds it, or nothing when it needs the exact path. A widened single
-// is told from other doubles by converting it back.
-std::optional<FixedPoint> fixedPointOf(double value, bool isInteger, int fractionDigits)
+// `value` as the shortcut holds it, or nothing when it needs the exact path.
+std::optional<FixedPoint> fixedPointOf(double value, Held held, int fractionDigits)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < kShortcutLimit)) return std::nullopt;
-    if (isInteger) {
-        if (magnitude != std::trunc(magnitude)) return std::nullopt;
-        return FixedPoint{static_cast<std::uint64_t>(magnitude), 0};
+    switch (held) {
+    case Held::Integer:
+        if (!(magnitude < kShortcutLimit) || magnitude != std::trunc(magnitude)) return std::nullopt;
+        return FixedPoint{static_cast<std::int64_t>(magnitude), 0};
+    case Held::Single:
+        return roundSingle(magnitude, fractionDigits);
+    case Held::OtherDouble:
+        break;
     }
-    if (static_cast<double>(static_cast<float>(magnitude)) != magnitude) return std::nullopt;
-    return roundSingle(magnitude, fractionDigits);
+    return std::nullopt;
 }
 
-// Characters written from the right: the integer digits of a whole number below 10^15 (none
-// for zero) and their grouping commas.
-class IntegerDigits {
-public:
-    IntegerDigits(std::uint64_t whole, bool grouping)
-    {
-        for (int count = 0; whole != 0; whole /= 10, ++count) {
-            if (grouping && count > 0 && count % 3 == 0) chars_[--start_] = ',';
-            chars_[--start_] = static_cast<char>('0' + whole % 10);
-        }
-    }
-    std::string_view text() const { return {chars_.data() + start_, chars_.size() - start_}; }
-
-private:
-    std::array<char, 20> chars_{};  // 15 digits and 4 commas
-    std::size_t start_ = chars_.size();
-};
-
-// The fixed form of a field of at most 24 characters: at most 4 overflow characters, the "%"
-// and the mask's own characters.
-class FieldText {
-public:
-    void add(char c) { chars_[size_++] = c; }
-    void add(std::string_view text)
-    {
-        std::copy(text.begin(), text.end(), chars_.begin() + static_cast<std::ptrdiff_t>(size_));
-        size_ += text.size();
-    }
-    void addBlanks(int count)
-    {
-        std::fill_n(chars_.begin() + static_cast<std::ptrdiff_t>(size_), count, ' ');
-        size_ += static_cast<std::size_t>(count);
-    }
-    // `digits` written with exactly `count` digits, zeros in front.
-    void addPadded(std::uint64_t digits, int count)
-    {
-        size_ += static_cast<std::size_t>(count);
-        for (std::size_t i = size_; i > size_ - static_cast<std::size_t>(count); --i, digits /= 10) {
-            chars_[i - 1] = static_cast<char>('0' + digits % 10);
-        }
-    }
-    std::string_view text() const { return {chars_.data(), size_}; }
-
-private:
-    std::array<char, 32> chars_{};
-    std::size_t size_ = 0;
-};
-
-// The fixed form, laid out as formatExactly lays it out; false when the number needs the
-// exponential form, which is left to the exact path.
-bool writeFixedForm(const NumericField& field, const FixedPoint& number, bool negative, FieldText& out)
+// What a double handed to formatNumericField holds: a widened single converts back to itself.
+Held heldIn(double value, bool isInteger)
 {
-    const IntegerDigits integer(number.whole, field.grouping);
-    std::string_view digits = integer.text();
-    if (digits.empty() && !field.hasPoint) digits = "0";
-    const int needed = static_cast<int>(digits.size()) + (negative ? 1 : 0);
-    const int excess = needed - field.integerPositions;
-    if (excess >= kOverflowToExponential) return false;
-
-    const bool zeroBeforePoint = digits.empty() && excess < 0;
-    if (excess > 0) {
-        out.add('%');
-    } else {
-        out.addBlanks(-excess - (zeroBeforePoint ? 1 : 0));
-    }
-    if (negative) out.add('-');
-    if (zeroBeforePoint) out.add('0');
-    out.add(digits);
-    if (field.hasPoint) {
-        out.add('.');
-        out.addPadded(number.fraction, field.fractionDigits);
-    }
-    return true;
+    if (isInteger) return Held::Integer;
+    const bool single = std::fabs(value) <= std::numeric_limits<float>::max() &&
+                        static_cast<double>(static_cast<float>(value)) == value;
+    return single ? Held::Single : Held::OtherDouble;
 }
 
-// The numeric field appended to `out`, by the shortcut where it applies.
-void appendNumericField(std::string& out, const NumericField& field, double value, bool isInteger)
+// The number of decimal digits of a whole number below 10^15; none for zero. The bit length
+// times log10(2) (1233 / 4096) gives the count or one less.
+int decimalDigitCount(std::int64_t whole)
+{
+    const auto estimate = (std::bit_width(static_cast<std::uint64_t>(whole)) * 1233) >> 12;
+    return estimate + (whole >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// --- Laying out and writing an item -------------------------------------------------------
+//
+// An item is laid out first, so that its length is known, then written over a run of blanks in
+// the string that receives it: blanks are never written.
+
+// A numeric field in fixed form, decided down to where each character goes.
+struct FixedForm {
+    FixedPoint number;
+    bool overflow = false;  // a "%" first: the field is too narrow
+    int blanks = 0;
+    bool negative = false;
+    bool zeroFirst = false;  // the "0" before the point, or the only digit of a field without one
+    int digitCount = 0;
+    bool grouping = false;
+    int commas = 0;
+    bool hasPoint = false;
+    int fractionDigits = 0;
+
+    std::size_t size() const
+    {
+        const int integerPart =
+            (overflow ? 1 : 0) + blanks + (negative ? 1 : 0) + (zeroFirst ? 1 : 0) + digitCount + commas;
+        return static_cast<std::size_t>(integerPart + (hasPoint ? 1 + fractionDigits : 0));
+    }
+};
+
+// The fixed form, laid out as formatExactly lays it out; nothing when the number needs the
+// exponential form, which is left to the exact path.
+std::optional<FixedForm> layOutFixedForm(const NumericField& field, const FixedPoint& number, bool negative)
+{
+    FixedForm form;
+    form.number = number;
+    form.negative = negative;
+    form.digitCount = decimalDigitCount(number.whole);
+    form.grouping = field.grouping;
+    form.commas = field.grouping && form.digitCount > 0 ? (form.digitCount - 1) / 3 : 0;
+    form.hasPoint = field.hasPoint;
+    form.fractionDigits = field.fractionDigits;
+
+    // Without a point the zero of a value below one is its only digit, so it is always needed.
+    const bool loneZero = form.digitCount == 0 && !field.hasPoint;
+    const int integerWidth = loneZero ? 1 : form.digitCount + form.commas;
+    const int excess = integerWidth + (negative ? 1 : 0) - field.integerPositions;
+    if (excess >= kOverflowToExponential) return std::nullopt;
+
+    const bool zeroBeforePoint = integerWidth == 0 && excess < 0;
+    form.zeroFirst = loneZero || zeroBeforePoint;
+    form.overflow = excess > 0;
+    form.blanks = excess > 0 ? 0 : -excess - (zeroBeforePoint ? 1 : 0);
+    return form;
+}
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the last `count` decimal digits of `digits` backwards from `end`, two at a time.
+void writeDigitsBackwards(char* end, std::uint64_t digits, int count)
+{
+    for (; count >= 2; count -= 2, digits /= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[static_cast<std::size_t>(digits % 100) * 2], 2);
+    }
+    if (count == 1) end[-1] = static_cast<char>('0' + digits % 10);
+}
+
+// The same with a comma before each group of three digits but the first.
+void writeGroupedDigitsBackwards(char* end, std::uint64_t digits, int count)
+{
+    for (int i = 0; i < count; ++i, digits /= 10) {
+        if (i > 0 && i % 3 == 0) *--end = ',';
+        *--end = static_cast<char>('0' + digits % 10);
+    }
+}
+
+void writeFixedForm(const FixedForm& form, char* at)
+{
+    if (form.overflow) *at++ = '%';
+    at += form.blanks;
+    if (form.negative) *at++ = '-';
+    if (form.zeroFirst) *at++ = '0';
+    at += form.digitCount + form.commas;
+    const auto whole = static_cast<std::uint64_t>(form.number.whole);
+    if (form.grouping) {
+        writeGroupedDigitsBackwards(at, whole, form.digitCount);
+    } else {
+        writeDigitsBackwards(at, whole, form.digitCount);
+    }
+    if (form.hasPoint) {
+        *at++ = '.';
+        writeDigitsBackwards(at + form.fractionDigits, static_cast<std::uint64_t>(form.number.fraction),
+                             form.fractionDigits);
+    }
+}
+
+// Copies `text` to `to`. Mask literals and items are a few characters long, and copying them
+// in fixed-size pieces (which overlap when they must) costs less than a call to memcpy.
+[[gnu::always_inline]] inline void copyShort(char* to, std::string_view text)
+{
+    const std::size_t size = text.size();
+    const char* from = text.data();
+    if (size >= 8 && size <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0 && size < 4) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    } else if (size > 16) {
+        std::memcpy(to, from, size);
+    }
+}
+
+// The literals written around one item's field.
+struct Literals {
+    std::string_view before;
+    std::string_view after;
+};
+
+// Appends the literals and, between them, a field of `fieldSize` characters that
+// `writeField(at)` writes over blanks.
+template <typename WriteField>
+void appendItem(std::string& out, const Literals& literals, std::size_t fieldSize, WriteField writeField)
+{
+    const std::size_t start = out.size();
+    out.append(literals.before.size() + fieldSize + literals.after.size(), ' ');
+    char* const at = out.data() + start;
+    copyShort(at, literals.before);
+    writeField(at + literals.before.size());
+    copyShort(at + literals.before.size() + fieldSize, literals.after);
+}
+
+void appendNumericItem(std::string& out, const Literals& literals, const NumericField& field, double value, Held held)
 {
     // A value the run could never hold (its arithmetic ends on Overflow first).
     if (!std::isfinite(value)) fail(RunError::Overflow);
 
     if (widthOf(field) <= kMaxFieldWidth) {
-        if (const auto number = fixedPointOf(value, isInteger, field.fractionDigits)) {
-            FieldText text;
-            if (writeFixedForm(field, *number, value < 0.0, text)) {
-                out += text.text();
+        if (const auto number = fixedPointOf(value, held, field.fractionDigits)) {
+            if (const auto form = layOutFixedForm(field, *number, value < 0.0)) {
+                appendItem(out, literals, form->size(), [&form](char* at) { writeFixedForm(*form, at); });
                 return;
             }
         }
     }
-    out += formatExactly(field, value, isInteger);
+    const std::string text = formatExactly(field, value, held == Held::Integer);
+    appendItem(out, literals, text.size(), [&text](char* at) { copyShort(at, text); });
 }
 
-void appendItem(std::string& out, const PicturePart& field, const PictureItem& item)
+bool isLiteral(const PictureMask& mask, std::size_t part)
 {
-    if (field.kind == PicturePart::Kind::Text) {
-        const auto* text = std::get_if<std::string_view>(&item);
-        if (text == nullptr) fail(RunError::TypeMismatch);
-        out += *text;
-        return;
-    }
-    if (const auto* single = std::get_if<float>(&item)) {
-        appendNumericField(out, field.numeric, static_cast<double>(*single), false);
-        return;
-    }
-    if (const auto* integer = std::get_if<std::int16_t>(&item)) {
-        appendNumericField(out, field.numeric, static_cast<double>(*integer), true);
-        return;
-    }
-    fail(RunError::TypeMismatch);
-}
-
-// Appends the literal parts from `part` on; returns the index of the next field, or the
-// number of parts when the mask ends first.
-std::size_t appendLiterals(const PictureMask& mask, std::size_t part, std::string& out)
-{
-    for (; part < mask.parts.size(); ++part) {
-        if (mask.parts[part].kind != PicturePart::Kind::Literal) break;
-        out += mask.parts[part].literal;
-    }
-    return part;
+    return part < mask.parts.size() && mask.parts[part].kind == PicturePart::Kind::Literal;
 }
 
 }  // namespace
@@ -428,12 +502,28 @@ void appendPicture(std::string& out, const PictureMask& mask, PictureCursor& cur
 {
     if (!mask.hasField || mask.hasOverlongField) fail(RunError::IllegalFunctionCall);
 
-    const std::size_t fieldPart = cursor.fieldPending ? cursor.nextPart : appendLiterals(mask, 0, out);
-    appendItem(out, mask.parts[fieldPart], item);
-    const std::size_t nextField = appendLiterals(mask, fieldPart + 1, out);
+    // Neighbouring literal characters share one part, so one part at most stands between two
+    // fields.
+    std::size_t part = cursor.fieldPending ? cursor.nextPart : 0;
+    Literals literals;
+    if (!cursor.fieldPending && isLiteral(mask, part)) literals.before = mask.parts[part++].literal;
+    const PicturePart& field = mask.parts[part++];
+    if (isLiteral(mask, part)) literals.after = mask.parts[part++].literal;
 
-    cursor.fieldPending = nextField < mask.parts.size();
-    cursor.nextPart = cursor.fieldPending ? nextField : 0;
+    if (field.kind == PicturePart::Kind::Text) {
+        const auto* text = std::get_if<std::string_view>(&item);
+        if (text == nullptr) fail(RunError::TypeMismatch);
+        appendItem(out, literals, text->size(), [text](char* at) { copyShort(at, *text); });
+    } else if (const auto* single = std::get_if<float>(&item)) {
+        appendNumericItem(out, literals, field.numeric, static_cast<double>(*single), Held::Single);
+    } else if (const auto* integer = std::get_if<std::int16_t>(&item)) {
+        appendNumericItem(out, literals, field.numeric, static_cast<double>(*integer), Held::Integer);
+    } else {
+        fail(RunError::TypeMismatch);
+    }
+
+    cursor.fieldPending = part < mask.parts.size();
+    cursor.nextPart = cursor.fieldPending ? part : 0;
 }
 
 std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const PictureItem& item)
@@ -446,7 +536,7 @@ std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const 
 std::string formatNumericField(const NumericField& field, double value, bool isInteger)
 {
     std::string out;
-    appendNumericField(out, field, value, isInteger);
+    appendNumericItem(out, {}, field, value, heldIn(value, isInteger));
     return out;
 }
 

@@ -47,7 +47,8 @@ using PictureItem = std::variant<float, std::int16_t, std::string_view>;
 // Throws FatalError (Illegal function call, Type mismatch) at PictureFormat.
 std::string formatPicture(const PictureMask& mask, PictureCursor& cursor, const PictureItem& item);
 
-// The same, appended to `out`: no text of its own to allocate when the caller collects items.
+// The same, appended to `out`, for a caller that collects the items of a line: no string of its
+// own per item. A text item must not view `out`, which may move as it grows.
 void appendPicture(std::string& out, const PictureMask& mask, PictureCursor& cursor, const PictureItem& item);
 
 // The numeric field alone. isInteger: value holds a whole number whose exact digits are
