@@ -1,13 +1,17 @@
 // ncurses front end. The model is drawn whole at every wait and ncurses sends only what
-// changed, so a screen built by many statements reaches the terminal as one update.
+// changed, so a screen built by many statements reaches the terminal as one update. A
+// picture in pixels is sent after ncurses has drawn, straight to the terminal.
 #include "platform/terminal.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cwchar>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
@@ -16,17 +20,22 @@
 
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
+#include "console/utf8.hpp"
 #include "platform/signals.hpp"
-#include "platform/title_render.hpp"
+#include "platform/escape_sequences.hpp"
+#include "platform/title_overlay.hpp"
 
 namespace brelko {
 
 namespace {
 
-constexpr int kTextPair = 1;
-constexpr int kFirstQuadrantPair = 2;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kKeyPollMilliseconds = 100;
 constexpr int kEscapeDelayMilliseconds = 25;
+constexpr std::chrono::milliseconds kAnswerLimit{200};
+constexpr int kBrightWhite = 15;
+constexpr int kBlack = 0;
 
 struct ExtendedKey {
     const char* capability;
@@ -40,8 +49,52 @@ constexpr ExtendedKey kExtendedKeys[] = {
     {"kEND5", "\033[1;5F", KeyCode::CtrlEnd},
 };
 
+// A terminal that ignores keypad transmit mode sends the other form of these keys; both
+// forms are bound wherever the entry leaves them free.
+struct CursorKey {
+    const char* sequence;
+    int code;
+};
+
+constexpr CursorKey kCursorKeys[] = {
+    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033[H", KEY_HOME}, {"\033[F", KEY_END},   {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+    {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+};
+
 // The 16 ANSI colours in the order of the 16-colour palette of the title.
 constexpr short kPaletteToCurses[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// Where the terminal has 16 colours, pair 1 + fg × 16 + bg; with 8, pair 1 + fg × 8 + bg and
+// bold for the bright half.
+struct CellColour {
+    short pair;
+    attr_t attributes;
+};
+
+bool sixteenColours() { return COLORS >= 16 && COLOR_PAIRS > 16 * 16; }
+
+CellColour cellColour(int fg, int bg)
+{
+    if (!has_colors()) return {0, fg >= 8 ? A_BOLD : A_NORMAL};
+    if (sixteenColours()) return {static_cast<short>(1 + fg * 16 + bg), A_NORMAL};
+    const int pair = 1 + (fg & 7) * 8 + (bg & 7);
+    if (pair >= COLOR_PAIRS) return {0, A_NORMAL};
+    return {static_cast<short>(pair), fg >= 8 ? A_BOLD : A_NORMAL};
+}
+
+void defineColours()
+{
+    if (!has_colors()) return;
+    start_color();
+    const int colours = sixteenColours() ? 16 : 8;
+    for (int fg = 0; fg < colours; ++fg) {
+        for (int bg = 0; bg < colours; ++bg) {
+            const CellColour colour = cellColour(fg, bg);
+            if (colour.pair > 0) init_pair(colour.pair, kPaletteToCurses[fg], kPaletteToCurses[bg]);
+        }
+    }
+}
 
 wchar_t displayable(char32_t c)
 {
@@ -50,13 +103,34 @@ wchar_t displayable(char32_t c)
     return w;
 }
 
+void writeToTerminal(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string capability(const char* name)
+{
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
 }  // namespace
 
 Terminal::Terminal()
 {
     std::setlocale(LC_ALL, "");
     if (::tcgetattr(STDIN_FILENO, &saved_) == 0) savedValid_ = true;
-    use_env(FALSE);
+    // The size comes from the window (TIOCGWINSZ) and follows it. LINES and COLUMNS would
+    // freeze it; use_env(FALSE) would take the terminfo entry's, which may have none, and
+    // never change on a resize.
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
     use_extended_names(TRUE);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) throw std::runtime_error("brelko42: this terminal cannot be used (check TERM)");
@@ -67,14 +141,9 @@ Terminal::Terminal()
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    wtimeout(stdscr, kKeyPollMilliseconds);
-    if (has_colors()) {
-        start_color();
-        init_pair(kTextPair, COLOR_WHITE, COLOR_BLACK);
-        bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(kTextPair));
-        wbkgd(stdscr, static_cast<chtype>(' ') | COLOR_PAIR(kTextPair));
-    }
+    defineColours();
     bindKeys();
+    findCursorShapes();
     erase();
 }
 
@@ -83,8 +152,10 @@ Terminal::~Terminal() { restore(); }
 void Terminal::restore() noexcept
 {
     if (active_) {
+        erasePicture();
         curs_set(1);
         endwin();
+        if (blockShown_) writeToTerminal(usualCursor_);
         delscreen(screen_);
         screen_ = nullptr;
         active_ = false;
@@ -109,9 +180,8 @@ void Terminal::bindKeys()
 {
     int nextFreeCode = KEY_MAX + 1;
     for (const ExtendedKey& key : kExtendedKeys) {
-        char* sequence = tigetstr(const_cast<char*>(key.capability));
-        int code = 0;
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) code = key_defined(sequence);
+        const std::string sequence = capability(key.capability);
+        int code = sequence.empty() ? 0 : key_defined(sequence.c_str());
         if (code <= 0) {
             code = key_defined(key.xtermSequence);
             if (code <= 0) {
@@ -121,6 +191,17 @@ void Terminal::bindKeys()
         }
         extendedKeys_[code] = key.code;
     }
+    for (const CursorKey& key : kCursorKeys) {
+        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
+    }
+}
+
+void Terminal::findCursorShapes()
+{
+    const std::string setShape = capability("Ss");
+    if (setShape.empty()) return;
+    blockCursor_ = tiparm(setShape.c_str(), 2);
+    usualCursor_ = tiparm(setShape.c_str(), 0);
 }
 
 bool Terminal::tooSmall() const { return COLS < kScreenColumns || LINES < kWindowRows; }
@@ -139,34 +220,54 @@ void Terminal::drawEnlargeMessage()
 void Terminal::drawText(const ScreenModel& model)
 {
     const int rows = LINES < kScreenRows ? LINES : kScreenRows;
-    std::vector<QuadrantCell> quadrants;
-    if (graphics_ != nullptr) {
-        const auto cells = renderQuadrants(*graphics_);
-        quadrants.assign(cells.begin(), cells.end());
-    }
+    const QuadrantPicture* quadrants = title_ ? title_->quadrants.get() : nullptr;
+    // The text screen is drawn in the terminal's own colours: ncurses ends every update in
+    // the default colours, so text in a colour pair would cost two colour changes a key.
+    const CellColour text{0, A_NORMAL};
+    const CellColour titleText = cellColour(kBrightWhite, kBlack);
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
             const char32_t ch = model.cell(r, c);
-            wchar_t text[2] = {displayable(ch), L'\0'};
-            attr_t attributes = A_NORMAL;
-            short pair = kTextPair;
-            if (!quadrants.empty()) {
-                const QuadrantCell& q = quadrants[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
-                if (ch == U' ') {
-                    text[0] = static_cast<wchar_t>(q.glyph);
-                    pair = static_cast<short>(kFirstQuadrantPair + q.fg * 16 + q.bg);
-                } else {
-                    attributes = A_BOLD;
-                }
+            wchar_t glyph[2] = {displayable(ch), L'\0'};
+            CellColour colour = title_ && ch != U' ' ? titleText : text;
+            if (quadrants != nullptr && ch == U' ') {
+                const QuadrantCell& q = (*quadrants)[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+                glyph[0] = static_cast<wchar_t>(q.glyph);
+                colour = cellColour(q.fg, q.bg);
             }
             cchar_t cell;
-            setcchar(&cell, text, attributes, pair, nullptr);
+            setcchar(&cell, glyph, colour.attributes, colour.pair, nullptr);
             mvadd_wch(r - 1, c - 1, &cell);
         }
     }
+    placeCursor(model, rows);
+}
+
+void Terminal::placeCursor(const ScreenModel& model, int rows)
+{
     const int cursorColumn = model.column() > kScreenColumns ? kScreenColumns : model.column();
     move(model.row() - 1 < rows ? model.row() - 1 : rows - 1, cursorColumn - 1);
-    curs_set(graphics_ != nullptr ? 0 : (insertMode_ ? 2 : 1));
+    if (title_) {
+        curs_set(0);
+        return;
+    }
+    showCursorShape();
+}
+
+// A block while insert mode is on: DECSCUSR where the terminal has it, else its
+// "very visible" cursor. The shape is left alone until insert mode is first used; it goes
+// out after ncurses's own output.
+void Terminal::showCursorShape()
+{
+    if (blockCursor_.empty()) {
+        curs_set(insertMode_ ? 2 : 1);
+        return;
+    }
+    curs_set(1);
+    if (insertMode_ != blockShown_) {
+        shapeToSend_ = insertMode_ ? blockCursor_ : usualCursor_;
+        blockShown_ = insertMode_;
+    }
 }
 
 void Terminal::show(const ScreenModel& model)
@@ -177,30 +278,93 @@ void Terminal::show(const ScreenModel& model)
 
 void Terminal::redraw()
 {
-    if (tooSmall())
+    if (tooSmall()) {
         drawEnlargeMessage();
-    else if (lastShown_ != nullptr)
-        drawText(*lastShown_);
+        refresh();
+        return;
+    }
+    if (lastShown_ != nullptr) drawText(*lastShown_);
     refresh();
+    writeToTerminal(shapeToSend_);
+    shapeToSend_.clear();
+    sendPicture();
+}
+
+void Terminal::sendPicture()
+{
+    if (!title_ || lastShown_ == nullptr) return;
+    if (title_->mode == GraphicsMode::Sixel) {
+        writeToTerminal(sixelOverCells(title_->image, *lastShown_));
+    } else if (title_->mode == GraphicsMode::Kitty) {
+        writeToTerminal(kittyErase() + kittyUnderCells(title_->image));
+    }
+}
+
+void Terminal::erasePicture()
+{
+    if (!title_) return;
+    if (title_->mode == GraphicsMode::Kitty) writeToTerminal(kittyErase());
+    // Only a clear of the screen takes sixel pixels away.
+    if (title_->mode == GraphicsMode::Sixel) clearok(curscr, TRUE);
+}
+
+// The query goes out whole; the answers come back through ncurses like keys, so keys typed
+// meanwhile are decoded as usual and kept for the waits that follow.
+TerminalGraphics Terminal::askForGraphics()
+{
+    refresh();
+    writeToTerminal(graphicsQuery());
+    std::string bytes;  // one byte a code read; anything but ASCII stands as 0x80
+    std::vector<ReadCode> codes;
+    const Clock::time_point deadline = Clock::now() + kAnswerLimit;
+    while (!deviceAttributesAnswered(bytes)) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        wtimeout(stdscr, static_cast<int>(left.count()));
+        const int code = wgetch(stdscr);
+        if (code == ERR) continue;
+        const int status = code >= KEY_MIN ? KEY_CODE_YES : OK;
+        codes.push_back({status, code});
+        bytes.push_back(status == OK && code < 0x80 ? static_cast<char>(code) : '\x80');
+    }
+    const std::vector<bool> answers = answerBytes(bytes);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (!answers[i]) keysReadEarly_.push_back(codes[i]);
+
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+    const char* term = std::getenv("TERM");
+    return detectGraphics(term != nullptr ? term : "", bytes, size.ws_xpixel, size.ws_ypixel, size.ws_col,
+                          size.ws_row);
+}
+
+Terminal::TitlePicture Terminal::prepareTitle(const GraphicsFrame& frame)
+{
+    if (graphics_->mode == GraphicsMode::Sixel) {
+        try {
+            return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight), nullptr};
+        } catch (const std::runtime_error&) {
+            // The encoder failed: the picture is drawn in characters instead.
+        }
+    }
+    if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr};
+    return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame))};
 }
 
 void Terminal::enterGraphics(const GraphicsFrame& frame)
 {
-    graphics_ = &frame;
-    if (has_colors() && COLORS >= 16 && COLOR_PAIRS >= kFirstQuadrantPair + 256) {
-        for (short fg = 0; fg < 16; ++fg)
-            for (short bg = 0; bg < 16; ++bg)
-                init_pair(static_cast<short>(kFirstQuadrantPair + fg * 16 + bg), kPaletteToCurses[fg], kPaletteToCurses[bg]);
-    }
+    if (!graphics_) graphics_ = askForGraphics();
+    title_ = prepareTitle(frame);
 }
 
 void Terminal::leaveGraphics()
 {
-    graphics_ = nullptr;
+    erasePicture();
+    title_.reset();
     erase();
 }
 
-Key Terminal::decode(int status, wint_t code) const
+Key Terminal::decode(int status, int code) const
 {
     if (status == KEY_CODE_YES) {
         const auto extended = extendedKeys_.find(static_cast<int>(code));
@@ -234,6 +398,67 @@ Key Terminal::decode(int status, wint_t code) const
     return Key::printable(c);
 }
 
+std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)
+{
+    if (!keysReadEarly_.empty()) {
+        const ReadCode early = keysReadEarly_.front();
+        keysReadEarly_.pop_front();
+        return early;
+    }
+    wtimeout(stdscr, timeoutMilliseconds);
+    const int code = wgetch(stdscr);
+    if (code == ERR) return std::nullopt;
+    return ReadCode{code >= KEY_MIN ? KEY_CODE_YES : OK, code};
+}
+
+// The continuation bytes come at once with their lead byte. A byte that cannot start a
+// character, or a sequence broken off, is one key without a character; the byte that broke
+// it off is read again on its own.
+Key Terminal::characterFrom(int leadByte)
+{
+    std::size_t length = 0;
+    if (leadByte >= 0xC2 && leadByte <= 0xDF) length = 2;
+    else if (leadByte >= 0xE0 && leadByte <= 0xEF) length = 3;
+    else if (leadByte >= 0xF0 && leadByte <= 0xF4) length = 4;
+    if (length == 0) return Key::of(KeyCode::NoCharacter);
+    std::string bytes(1, static_cast<char>(leadByte));
+    while (bytes.size() < length) {
+        const std::optional<ReadCode> next = nextCode(kEscapeDelayMilliseconds);
+        if (!next) return Key::of(KeyCode::NoCharacter);
+        if (next->status != OK || next->code < 0x80 || next->code > 0xBF) {
+            keysReadEarly_.push_front(*next);
+            return Key::of(KeyCode::NoCharacter);
+        }
+        bytes.push_back(static_cast<char>(next->code));
+    }
+    const std::u32string character = decodeUtf8(bytes);
+    if (character.size() != 1) return Key::of(KeyCode::NoCharacter);
+    return decode(OK, static_cast<int>(character.front()));
+}
+
+// ncurses gives a plain ESC when what follows is no key of the terminfo entry. The rest of a
+// sequence comes at once: an unknown key becomes one key without a character, an answer that
+// came too late for the query is dropped, and anything else is the Esc key and keys after it.
+std::optional<Key> Terminal::afterEscape()
+{
+    constexpr std::size_t kLongestSequence = 256;
+    std::string bytes = "\x1b";
+    std::vector<ReadCode> following;
+    for (;;) {
+        const SequenceScan scan = scanSequence(bytes);
+        if (scan.kind == SequenceKind::Answer) return std::nullopt;
+        if (scan.kind == SequenceKind::UnknownKey) return Key::of(KeyCode::NoCharacter);
+        if (scan.kind == SequenceKind::NotASequence || bytes.size() >= kLongestSequence) break;
+        const std::optional<ReadCode> next = nextCode(kEscapeDelayMilliseconds);
+        if (!next) break;
+        following.push_back(*next);
+        if (next->status != OK || next->code >= 0x80) break;
+        bytes.push_back(static_cast<char>(next->code));
+    }
+    keysReadEarly_.insert(keysReadEarly_.begin(), following.begin(), following.end());
+    return Key::of(KeyCode::Escape);
+}
+
 Key Terminal::readKey(KeyWait)
 {
     for (;;) {
@@ -241,19 +466,27 @@ Key Terminal::readKey(KeyWait)
             if (signo == SIGINT) return Key::of(KeyCode::Break);
             throw TerminationRequested{signo};
         }
-        wint_t code = 0;
-        const int status = wget_wch(stdscr, &code);
-        if (status == ERR) continue;
-        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+        const std::optional<ReadCode> read = nextCode(kKeyPollMilliseconds);
+        if (!read) continue;
+        if (read->status == KEY_CODE_YES && read->code == KEY_RESIZE) {
             clearok(curscr, TRUE);
             redraw();
             continue;
         }
-        return decode(status, code);
+        if (read->status == OK && read->code == 27) {
+            if (const std::optional<Key> key = afterEscape()) return *key;
+            continue;
+        }
+        if (read->status == OK && read->code >= 0x80) return characterFrom(read->code);
+        return decode(read->status, read->code);
     }
 }
 
-void Terminal::discardTypedKeys() { flushinp(); }
+void Terminal::discardTypedKeys()
+{
+    keysReadEarly_.clear();
+    flushinp();
+}
 
 void Terminal::pause(std::chrono::milliseconds duration) { napms(static_cast<int>(duration.count())); }
 

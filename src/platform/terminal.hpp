@@ -1,13 +1,19 @@
 // The interactive front end: the screen model shown with ncurses at the top left of the
-// terminal, light grey on black, and keys decoded through terminfo.
+// terminal, in its own colours, and keys decoded through terminfo. The title picture is
+// shown the best way the terminal allows, found by asking it the first time one is shown.
 #pragma once
 
+#include <deque>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <termios.h>
 
 #include "console/devices.hpp"
+#include "platform/graphics_detection.hpp"
+#include "platform/title_render.hpp"
 
 struct screen;
 
@@ -38,12 +44,37 @@ public:
     void leaveGraphics() override;
 
 private:
-    Key decode(int status, wint_t code) const;
+    // What wgetch gave: a byte (status OK) or a key of the terminfo entry (KEY_CODE_YES).
+    // Bytes are read one by one and put together as UTF-8 here, so that a malformed
+    // sequence costs one key and not the keys typed after it.
+    struct ReadCode {
+        int status;
+        int code;
+    };
+    // The title picture as this terminal shows it, prepared once per enterGraphics.
+    struct TitlePicture {
+        GraphicsMode mode;
+        std::string image;  // sixel or kitty bytes
+        std::unique_ptr<QuadrantPicture> quadrants;
+    };
+
+    Key decode(int status, int code) const;
+    // The next code typed: kept ones first, else from ncurses within the time given.
+    std::optional<ReadCode> nextCode(int timeoutMilliseconds);
+    std::optional<Key> afterEscape();
+    Key characterFrom(int leadByte);
     void redraw();
     void drawText(const ScreenModel& screen);
     void drawEnlargeMessage();
+    void placeCursor(const ScreenModel& model, int rows);
+    void showCursorShape();
     bool tooSmall() const;
     void bindKeys();
+    void findCursorShapes();
+    TerminalGraphics askForGraphics();
+    TitlePicture prepareTitle(const GraphicsFrame& frame);
+    void sendPicture();
+    void erasePicture();
 
     struct termios saved_ {};
     bool savedValid_ = false;
@@ -51,8 +82,14 @@ private:
     ::screen* screen_ = nullptr;
     std::map<int, KeyCode> extendedKeys_;
     const ScreenModel* lastShown_ = nullptr;
-    const GraphicsFrame* graphics_ = nullptr;
+    std::optional<TerminalGraphics> graphics_;
+    std::optional<TitlePicture> title_;
+    std::deque<ReadCode> keysReadEarly_;
     bool insertMode_ = false;
+    // DECSCUSR through terminfo where the entry has it: a block while insert mode is on.
+    std::string blockCursor_, usualCursor_;
+    bool blockShown_ = false;
+    std::string shapeToSend_;
     std::vector<std::string> lastRows_;
 };
 

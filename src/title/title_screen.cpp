@@ -11,7 +11,10 @@ namespace brelko {
 
 void drawTitleScreen(Console& console)
 {
-    const GraphicsFrame frame = drawTitleFrame();
+    GraphicsFrame frame = drawTitleFrame();
+    // The texts are written by the terminal over the picture; their cells are black as the
+    // graphics mode paints them.
+    clearTextCells(frame);
     clearScreen(console);
     console.display.enterGraphics(frame);
     for (const TitleText& text : kTitleTexts) {

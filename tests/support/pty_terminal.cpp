@@ -123,12 +123,19 @@ std::vector<char*> nullTerminated(std::vector<std::string>& strings)
 struct VtermCallbacks {
     static void output(const char* bytes, std::size_t length, void* user)
     {
-        static_cast<PtyTerminal*>(user)->toChild_.append(bytes, length);
+        auto* terminal = static_cast<PtyTerminal*>(user);
+        const std::string_view reply(bytes, length);
+        // libvterm answers the device attributes in one piece; the harness may answer instead.
+        if (terminal->ownDeviceAttributes_ && reply == "\033[?1;2c") return;
+        terminal->toChild_.append(reply);
     }
 
     static int termProp(VTermProp prop, VTermValue* value, void* user)
     {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<PtyTerminal*>(user)->cursorVisible_ = value->boolean;
+        auto* terminal = static_cast<PtyTerminal*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) terminal->cursorVisible_ = value->boolean;
+        if (prop == VTERM_PROP_CURSORBLINK) terminal->cursorShape_.blinking = value->boolean;
+        if (prop == VTERM_PROP_CURSORSHAPE) terminal->cursorShape_.form = value->number;
         return 1;
     }
 
@@ -147,6 +154,9 @@ struct VtermCallbacks {
 PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
 {
     if (argv.empty()) throw std::invalid_argument("PtyTerminal needs a program to run");
+    answers_ = options.answers;
+    ownDeviceAttributes_ = std::any_of(answers_.begin(), answers_.end(),
+                                       [](const QueryAnswer& a) { return a.query == "\033[c"; });
     std::vector<std::string> env = childEnvironment(options);
     std::vector<char*> argvPointers = nullTerminated(argv);
     std::vector<char*> envPointers = nullTerminated(env);
@@ -210,10 +220,7 @@ void PtyTerminal::readOnce()
     char buffer[kReadChunk];
     ssize_t count = read(master_, buffer, sizeof buffer);
     if (count > 0) {
-        std::string_view bytes(buffer, static_cast<std::size_t>(count));
-        rawOutput_.append(bytes);
-        std::string shown = withoutApc(bytes);
-        vterm_input_write(vterm_, shown.data(), shown.size());
+        show(std::string_view(buffer, static_cast<std::size_t>(count)));
         return;
     }
     // EIO (or end of file) once every slave descriptor is closed and all output has been read.
@@ -223,6 +230,38 @@ void PtyTerminal::readOnce()
     } else if (errno != EAGAIN && errno != EINTR) {
         throwErrno("read from pty");
     }
+}
+
+void PtyTerminal::show(std::string_view bytes)
+{
+    const std::size_t start = rawOutput_.size();
+    rawOutput_.append(bytes);
+    std::size_t fed = start;
+    for (;;) {
+        // The earliest query ending after what was answered so far; it may have begun in an
+        // earlier read.
+        std::size_t queryEnd = std::string::npos;
+        const QueryAnswer* first = nullptr;
+        for (const QueryAnswer& a : answers_) {
+            const std::size_t at = rawOutput_.find(a.query, queriesSeenUpTo_);
+            if (at != std::string::npos && at + a.query.size() < queryEnd) {
+                queryEnd = at + a.query.size();
+                first = &a;
+            }
+        }
+        if (first == nullptr) break;
+        const std::string part = withoutApc(std::string_view(rawOutput_).substr(fed, queryEnd - fed));
+        vterm_input_write(vterm_, part.data(), part.size());
+        toChild_ += first->answer;
+        fed = queryEnd;
+        queriesSeenUpTo_ = queryEnd;
+    }
+    const std::string rest = withoutApc(std::string_view(rawOutput_).substr(fed));
+    vterm_input_write(vterm_, rest.data(), rest.size());
+    // A query still to come may have begun in the last few bytes; none can lie before them.
+    std::size_t longest = 0;
+    for (const QueryAnswer& a : answers_) longest = std::max(longest, a.query.size());
+    if (longest > 0 && rawOutput_.size() >= longest) queriesSeenUpTo_ = std::max(queriesSeenUpTo_, rawOutput_.size() - longest + 1);
 }
 
 // libvterm 0.1.4 does not know APC strings and would draw their payload as text, where an
@@ -408,6 +447,11 @@ std::pair<int, int> PtyTerminal::cursor() const
 bool PtyTerminal::cursorVisible() const
 {
     return cursorVisible_;
+}
+
+CursorShape PtyTerminal::cursorShape() const
+{
+    return cursorShape_;
 }
 
 void PtyTerminal::resize(int rows, int cols)

@@ -19,6 +19,13 @@ struct VTermScreen;
 
 namespace brelko::testing {
 
+// A query the harness answers itself, as the terminal it plays would: when the program has
+// sent `query`, `answer` is typed back, in the order the queries were sent.
+struct QueryAnswer {
+    std::string query;
+    std::string answer;
+};
+
 struct PtyOptions {
     int rows = 25;
     int cols = 80;
@@ -28,6 +35,16 @@ struct PtyOptions {
     // Extra NAME=VALUE entries for the child; they override inherited ones and `term`.
     std::vector<std::string> env;
     std::string term = "xterm-256color";
+    // A query of the device attributes (ESC [ c) among these replaces libvterm's own answer.
+    std::vector<QueryAnswer> answers;
+};
+
+// The cursor as DECSCUSR left it; libvterm starts with a blinking block.
+struct CursorShape {
+    enum Form { Block = 1, Underline = 2, Bar = 3 };
+    int form = Block;
+    bool blinking = true;
+    bool operator==(const CursorShape&) const = default;
 };
 
 class PtyTerminal {
@@ -55,6 +72,7 @@ public:
     std::string screenText() const;
     std::pair<int, int> cursor() const;
     bool cursorVisible() const;
+    CursorShape cursorShape() const;
 
     // Sets the new size on the emulated screen and the pty; the child gets SIGWINCH.
     void resize(int rows, int cols);
@@ -77,6 +95,8 @@ private:
     // Reads what is left after the child has ended.
     void drain();
     void readOnce();
+    // Feeds output to libvterm, stopping after each query the harness answers to type it.
+    void show(std::string_view bytes);
     std::string withoutApc(std::string_view bytes);
     void writePending();
     bool reaped();
@@ -89,6 +109,10 @@ private:
     VTerm* vterm_ = nullptr;
     VTermScreen* vtermScreen_ = nullptr;
     bool cursorVisible_ = true;
+    CursorShape cursorShape_;
+    std::vector<QueryAnswer> answers_;
+    bool ownDeviceAttributes_ = false;
+    std::size_t queriesSeenUpTo_ = 0;  // offset in rawOutput_ up to which queries were answered
     enum class ApcState { Ground, Escape, String, StringEscape };
     ApcState apcState_ = ApcState::Ground;
     std::string rawOutput_;

@@ -1,0 +1,247 @@
+// The real binary in a pseudo-terminal when the terminal misbehaves or the program is ended:
+// a window made too small while a prompt waits, every way the program ends (the terminal's
+// modes and cursor as they were), and bytes that form no key.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "console/utf8.hpp"
+#include "support/pty_terminal.hpp"
+
+namespace brelko {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtyTerminal;
+using namespace std::chrono_literals;
+
+constexpr const char* kEnlarge = "Please enlarge the terminal to 80 x 24";
+const std::string kPrompt(15, ' ');
+
+PtyOptions withPrinter(const std::string& path)
+{
+    PtyOptions options;
+    options.env = {"BRELKO42_PRINTER=" + path};
+    return options;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void reachNamePrompt(PtyTerminal& t)
+{
+    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
+    t.type("x");
+    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification"));
+    t.pump(20ms);
+}
+
+void typeMaterial(PtyTerminal& t)
+{
+    reachNamePrompt(t);
+    t.type("A36\r");
+    ASSERT_TRUE(t.waitFor("Modulus of elasticity"));
+    t.type("29000000\r");
+    ASSERT_TRUE(t.waitFor("Yield strength"));
+    t.type("36000\r");
+    ASSERT_TRUE(t.waitFor("Are Values Correct"));
+}
+
+struct Shown {
+    std::vector<std::string> rows;
+    std::pair<int, int> cursor;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shown(PtyTerminal& t)
+{
+    t.pump(50ms);
+    return {t.screen(), t.cursor()};
+}
+
+std::string differences(const Shown& a, const Shown& b)
+{
+    std::string text;
+    for (std::size_t r = 0; r < std::min(a.rows.size(), b.rows.size()); ++r)
+        if (a.rows[r] != b.rows[r]) text += "row " + std::to_string(r + 1) + ":\n  " + a.rows[r] + "\n  " + b.rows[r] + "\n";
+    if (a.cursor != b.cursor) text += "cursor differs\n";
+    return text;
+}
+
+struct SmallSize {
+    int rows, cols;
+};
+
+TEST(TerminalResize, TooSmallShowsTheMessageAndGrownBackTheScreenAsItWas)
+{
+    for (const SmallSize size : {SmallSize{24, 79}, SmallSize{23, 80}, SmallSize{10, 40}}) {
+        const std::string name = std::to_string(size.cols) + " x " + std::to_string(size.rows);
+        // LINES and COLUMNS left over from a shell do not pin the size.
+        PtyOptions options;
+        options.env = {"LINES=30", "COLUMNS=100"};
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        reachNamePrompt(t);
+        t.type("abc");
+        ASSERT_TRUE(t.waitForRow(9, kPrompt + "abc")) << name;
+        Shown expected = shown(t);
+        t.resize(size.rows, size.cols);
+        EXPECT_TRUE(t.waitFor(kEnlarge)) << name << "\n" << t.screenText();
+        EXPECT_FALSE(t.cursorVisible()) << name;
+        t.type("de");
+        t.pump(50ms);
+        EXPECT_NE(t.screenText().find(kEnlarge), std::string::npos) << name << ": still too small";
+        t.resize(25, 80);
+        ASSERT_TRUE(t.waitForRow(9, kPrompt + "abcde")) << name << ": the keys typed meanwhile are kept";
+        expected.rows[8] = kPrompt + "abcde";
+        expected.cursor = {9, 21};
+        const Shown after = shown(t);
+        EXPECT_EQ(after, expected) << name << "\n" << differences(after, expected);
+        EXPECT_TRUE(t.cursorVisible()) << name;
+    }
+}
+
+// Each way to the end, from the question "Are Values Correct" of the material screen.
+struct EndingCase {
+    const char* name;
+    std::function<void(PtyTerminal&)> end;
+    int status;
+};
+
+void answerKeyWhenAsked(PtyTerminal& t)
+{
+    ASSERT_TRUE(t.waitFor("Hit any key to return to system"));
+    std::this_thread::sleep_for(200ms);
+    t.type("k");
+}
+
+const EndingCase kEndings[] = {
+    {"normal end from the closing menu",
+     [](PtyTerminal& t) {
+         t.type("Y\rT\r1\r10\r");
+         ASSERT_TRUE(t.waitFor("Print hard copy"));
+         t.type("N\r");
+         ASSERT_TRUE(t.waitFor("Enter choice by number"));
+         t.type("2\r");
+     },
+     0},
+    {"fatal report of a printer that cannot be opened",
+     [](PtyTerminal& t) {
+         t.type("Y\rT\r1\r10\rY\r");
+         answerKeyWhenAsked(t);
+     },
+     0},
+    {"break key at a prompt",
+     [](PtyTerminal& t) {
+         t.type("\x03");
+         answerKeyWhenAsked(t);
+     },
+     0},
+    {"SIGTERM at a prompt", [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
+    {"SIGHUP at a prompt", [](PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
+};
+
+TEST(TerminalRestore, ModesAndCursorAsTheyWereAfterEveryEnd)
+{
+    for (const EndingCase& c : kEndings) {
+        PtyTerminal t({BRELKO42_BINARY}, withPrinter("/nonexistent-dir/printer.txt"));
+        typeMaterial(t);
+        c.end(t);
+        const auto status = t.waitExit();
+        ASSERT_TRUE(status.has_value()) << c.name;
+        EXPECT_EQ(*status, c.status) << c.name;
+        EXPECT_EQ(t.slaveStty(), t.initialStty()) << c.name;
+        EXPECT_TRUE(t.cursorVisible()) << c.name;
+    }
+}
+
+// Typed after "ab" at the material name prompt; a pause stands between the pieces.
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> pieces;
+};
+
+std::string randomBytes(std::size_t count)
+{
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes;
+    while (bytes.size() < count) {
+        const char c = static_cast<char>(byte(random));
+        // Enter would end the line and Ctrl-C the program; both are tested elsewhere.
+        if (c != '\r' && c != '\x03') bytes += c;
+    }
+    return bytes;
+}
+
+const BadInputCase kBadInputs[] = {
+    {"keys no terminfo entry names", {"\x1b[25~\x1b[1;9Z\x1bOz\x1b[>5;6u\x1b[99;99;99~"}},
+    {"a lone Esc", {"\x1b", "cd"}},
+    {"a sequence cut off by a pause", {"\x1b[1;", "5D", "\x1b", "[3~"}},
+    {"a late answer of the terminal", {"\x1b[?62;4;22c\x1b[6;20;10t\x1b_Gi=31;OK\x1b\\"}},
+    {"C1 controls and broken UTF-8", {"\xc2\x9b\xc2\x85\x9b\xff\xfe\xe2\x82"}},
+    {"10,000 random bytes", {randomBytes(10000)}},
+};
+
+// The printed material name holds no control character: nothing but the line ends.
+std::string controlCharactersIn(const std::string& printed)
+{
+    std::string found;
+    for (char32_t c : decodeUtf8(printed)) {
+        const bool control = (c < 32 && c != '\r' && c != '\n') || (c >= 0x7F && c < 0xA0);
+        if (control) found += std::to_string(static_cast<unsigned>(c)) + " ";
+    }
+    return found;
+}
+
+TEST(TerminalBadInput, NoCrashNoControlCharacterAndTheScreenShowsTheModel)
+{
+    for (const BadInputCase& c : kBadInputs) {
+        const std::string printer = ::testing::TempDir() + "pty_bad_input.txt";
+        std::remove(printer.c_str());
+        PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
+        reachNamePrompt(t);
+        t.type("ab");
+        for (const std::string& piece : c.pieces) {
+            t.type(piece);
+            t.pump(100ms);
+        }
+        // A full repaint shows the model itself; the updates sent before must have shown it too.
+        const Shown updated = shown(t);
+        t.resize(25, 81);
+        t.pump(50ms);
+        t.resize(25, 80);
+        const Shown repainted = shown(t);
+        EXPECT_EQ(updated, repainted) << c.name << "\n" << differences(updated, repainted);
+
+        t.type("\r");
+        ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << c.name << "\n" << t.screenText();
+        t.type("29000000\r36000\rY\r");
+        ASSERT_TRUE(t.waitFor("single column solution")) << c.name;
+        t.type("C\rC-1\rY\r1\r120\r2\rY\r");
+        ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES")) << c.name;
+        t.type(" ");
+        ASSERT_TRUE(t.waitFor("Enter  -P-  to print")) << c.name;
+        t.type("P");
+        t.type("E");
+        ASSERT_TRUE(t.waitFor("Enter choice by number")) << c.name;
+        t.type("2\r");
+        ASSERT_EQ(t.waitExit(), std::optional<int>(0)) << c.name;
+        const std::string printed = readFile(printer);
+        EXPECT_NE(printed.find("Material:"), std::string::npos) << c.name;
+        EXPECT_EQ(controlCharactersIn(printed), "") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace brelko
