@@ -62,6 +62,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
+    // A SIGTERM or SIGHUP that came while the run worked without waiting (a hard copy on its
+    // way to the printer) still ends the process by that signal.
+    if (result.outcome == brelko::RunOutcome::Finished && brelko::terminationPending())
+        result = brelko::RunResult{brelko::RunOutcome::Terminated, brelko::takePendingSignal()};
     const int status = exitStatusOf(result);
     if (result.outcome == brelko::RunOutcome::Terminated) {
         std::signal(result.signal, SIG_DFL);

@@ -177,5 +177,21 @@ TEST(TerminalRoad, TerminationSignalsRestoreTheTerminal)
     }
 }
 
+TEST(TerminalRoad, BreakDuringTheTitleReportsOnTheTextScreen)
+{
+    PtyTerminal t({BRELKO42_BINARY});
+    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
+    t.signal(SIGINT);
+    ASSERT_TRUE(t.waitFor("Hit any key to return to system"));
+    t.pump();
+    const std::string screen = t.screenText();
+    EXPECT_EQ(screen.find("\u259A"), std::string::npos) << "nothing of the picture is left:\n" << screen;
+    EXPECT_NE(screen.find("*Break*"), std::string::npos) << screen;
+    std::this_thread::sleep_for(200ms);
+    t.type("k");
+    EXPECT_EQ(t.waitExit(), std::optional<int>(0));
+    EXPECT_EQ(t.slaveStty(), t.initialStty());
+}
+
 }  // namespace
 }  // namespace brelko

@@ -1,10 +1,17 @@
 // The title picture pixel by pixel, and the drawing services it is made with: closed
-// ellipse outlines, scan-line fills into every corner of a region, the tiled fill.
+// ellipse outlines, scan-line fills into every corner of a region, the tiled fill. The fast
+// fills are held to a plain reference fill, on the title and on random scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/graphics_frame.hpp"
 #include "title/title_frame.hpp"
@@ -221,6 +228,216 @@ TEST(GraphicsFrameTest, SeedOnTheBorderOrOutsidePaintsNothing)
         frame.floodFill(c.x, c.y, 5, 2);
         EXPECT_TRUE(frame == before) << c.name;
     }
+}
+
+// The fills in their first, plain form: the region found run by run with a map of visited
+// pixels, then painted pixel by pixel. The fast fills must paint exactly the same pixels.
+namespace reference {
+
+struct Span {
+    int y, left, right;
+};
+
+std::vector<Span> findRegion(const GraphicsFrame& frame, int x, int y, std::uint8_t border)
+{
+    constexpr int width = GraphicsFrame::kWidth;
+    constexpr int height = GraphicsFrame::kHeight;
+    std::vector<Span> spans;
+    if (!GraphicsFrame::contains(x, y) || frame.pixel(x, y) == border) return spans;
+
+    std::vector<std::uint8_t> visited(static_cast<std::size_t>(width * height), 0);
+    const auto at = [](int px, int py) { return static_cast<std::size_t>(py * width + px); };
+    const auto open = [&](int px, int py) { return frame.pixel(px, py) != border && visited[at(px, py)] == 0; };
+    std::vector<std::pair<int, int>> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const auto [seedX, seedY] = seeds.back();
+        seeds.pop_back();
+        if (!open(seedX, seedY)) continue;
+
+        int left = seedX;
+        while (left > 0 && open(left - 1, seedY)) --left;
+        int right = seedX;
+        while (right + 1 < width && open(right + 1, seedY)) ++right;
+        for (int px = left; px <= right; ++px) visited[at(px, seedY)] = 1;
+        spans.push_back({seedY, left, right});
+
+        for (const int nextY : {seedY - 1, seedY + 1}) {
+            if (nextY < 0 || nextY >= height) continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool fillable = open(px, nextY);
+                if (fillable && !inRun) seeds.emplace_back(px, nextY);
+                inRun = fillable;
+            }
+        }
+    }
+    return spans;
+}
+
+void paint(GraphicsFrame& frame, const std::vector<Span>& region, std::uint8_t colour)
+{
+    for (const Span& span : region) {
+        for (int px = span.left; px <= span.right; ++px) frame.setPixel(px, span.y, colour);
+    }
+}
+
+void paintTiled(GraphicsFrame& frame, const std::vector<Span>& region, const TilePattern& pattern)
+{
+    for (const Span& span : region) {
+        for (int px = span.left; px <= span.right; ++px) frame.setPixel(px, span.y, tileColour(pattern, px, span.y));
+    }
+}
+
+// The title steps with the reference fills.
+GraphicsFrame titleFrame()
+{
+    constexpr std::uint8_t lightGreen = 10;
+    const TilePattern pattern = titlePattern();
+    GraphicsFrame frame;
+    frame.drawRectangle(1, 1, 639, 349, kGreen);
+    frame.drawRectangle(5, 5, 634, 344, kGreen);
+    paint(frame, findRegion(frame, 3, 3, kGreen), kGreen);
+    paintTiled(frame, findRegion(frame, 10, 10, kGreen), pattern);
+    for (int radius = 10; radius <= 250; radius += 10) {
+        const int seedX = radius == 10 ? 320 : 325 - radius;
+        frame.drawEllipse(320, 175, radius, lightGreen, 0.5);
+        paint(frame, findRegion(frame, seedX, 175, lightGreen), kBlack);
+        frame.drawEllipse(320, 175, radius, kBlack, 0.5);
+    }
+    return frame;
+}
+
+}  // namespace reference
+
+// Empty when the frames agree, else the first pixel in reading order that differs.
+std::string firstDifference(const GraphicsFrame& actual, const GraphicsFrame& expected)
+{
+    if (actual == expected) return {};
+    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                std::ostringstream text;
+                text << "pixel (" << x << ", " << y << ") is " << int{actual.pixel(x, y)} << ", expected "
+                     << int{expected.pixel(x, y)};
+                return text.str();
+            }
+        }
+    }
+    return "frames differ outside their pixels";
+}
+
+TEST(TitleFrame, SameAsWithTheReferenceFills)
+{
+    EXPECT_EQ(firstDifference(titleFrame(), reference::titleFrame()), "");
+}
+
+// A random scene: outlines of rectangles and ellipses, most in the border colour, some reaching
+// past the frame, and in some scenes scattered pixels that break the region into many short
+// runs. Four colours only, so the border colour, the fill colour and the pattern's colours
+// often coincide. Half the seeds lie near the centre of a shape, so many regions are closed.
+struct RandomScene {
+    GraphicsFrame frame;
+    int seedX = 0, seedY = 0;
+    std::uint8_t colour = 0, border = 0;
+    TilePattern pattern{};
+    std::string description;
+};
+
+RandomScene randomScene(std::mt19937& random)
+{
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto anyColour = [&] { return static_cast<std::uint8_t>(between(0, 3)); };
+    RandomScene scene;
+    // A black border leaves only the outlines and the scattered pixels to fill.
+    scene.border = static_cast<std::uint8_t>(between(0, 5) == 0 ? 0 : between(1, 3));
+    scene.colour = anyColour();
+    const auto shapeColour = [&] { return between(0, 2) == 0 ? anyColour() : scene.border; };
+    std::vector<std::pair<int, int>> centres;
+    const int shapes = between(1, 14);
+    for (int i = 0; i < shapes; ++i) {
+        const int x = between(-40, 680);
+        const int y = between(-40, 390);
+        if (between(0, 1) == 0) {
+            const int x2 = between(-40, 680);
+            const int y2 = between(-40, 390);
+            scene.frame.drawRectangle(x, y, x2, y2, shapeColour());
+            centres.emplace_back((x + x2) / 2, (y + y2) / 2);
+        } else {
+            scene.frame.drawEllipse(x, y, between(0, 400), shapeColour(), between(1, 40) / 10.0);
+            centres.emplace_back(x, y);
+        }
+    }
+    const int noisePercent = between(0, 2) == 0 ? between(1, 60) : 0;
+    if (noisePercent > 0) {
+        // One draw a pixel: its low bits pick the colour, the rest whether it is set.
+        for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+            for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+                const std::uint32_t draw = random();
+                if (static_cast<int>((draw >> 2) % 100) < noisePercent) {
+                    scene.frame.setPixel(x, y, static_cast<std::uint8_t>(draw & 3));
+                }
+            }
+        }
+    }
+    if (between(0, 1) == 0) {
+        const auto [x, y] = centres[static_cast<std::size_t>(between(0, shapes - 1))];
+        scene.seedX = std::clamp(x + between(-3, 3), 0, GraphicsFrame::kWidth - 1);
+        scene.seedY = std::clamp(y + between(-3, 3), 0, GraphicsFrame::kHeight - 1);
+    } else {
+        scene.seedX = between(-5, GraphicsFrame::kWidth + 4);
+        scene.seedY = between(-5, GraphicsFrame::kHeight + 4);
+    }
+    // Most seeds on the border colour move right off it, so most scenes have a region.
+    if (GraphicsFrame::contains(scene.seedX, scene.seedY) && between(0, 3) != 0) {
+        while (scene.seedX + 1 < GraphicsFrame::kWidth && scene.frame.pixel(scene.seedX, scene.seedY) == scene.border) {
+            ++scene.seedX;
+        }
+    }
+    // Bytes 0 and 1 of each row give colours 0 to 3.
+    for (std::size_t row = 0; row < 4; ++row) {
+        scene.pattern[row * 4] = static_cast<std::uint8_t>(between(0, 255));
+        scene.pattern[row * 4 + 1] = static_cast<std::uint8_t>(between(0, 255));
+    }
+    std::ostringstream text;
+    text << shapes << " shapes, noise " << noisePercent << "%, seed (" << scene.seedX << ", " << scene.seedY
+         << "), colour " << int{scene.colour} << ", border " << int{scene.border};
+    scene.description = text.str();
+    return scene;
+}
+
+TEST(GraphicsFrameTest, FillsMatchTheReferenceOnRandomScenes)
+{
+    constexpr std::size_t kFramePixels = GraphicsFrame::kWidth * GraphicsFrame::kHeight;
+    std::mt19937 random(42);
+    int filled = 0;
+    int closed = 0;
+    for (int i = 0; i < 300; ++i) {
+        const RandomScene scene = randomScene(random);
+
+        const std::vector<reference::Span> region =
+            reference::findRegion(scene.frame, scene.seedX, scene.seedY, scene.border);
+
+        GraphicsFrame solid = scene.frame;
+        GraphicsFrame expectedSolid = scene.frame;
+        solid.floodFill(scene.seedX, scene.seedY, scene.colour, scene.border);
+        reference::paint(expectedSolid, region, scene.colour);
+        EXPECT_EQ(firstDifference(solid, expectedSolid), "") << "solid fill, scene " << i << ": " << scene.description;
+
+        GraphicsFrame tiled = scene.frame;
+        GraphicsFrame expectedTiled = scene.frame;
+        tiled.floodFillTiled(scene.seedX, scene.seedY, scene.pattern, scene.border);
+        reference::paintTiled(expectedTiled, region, scene.pattern);
+        EXPECT_EQ(firstDifference(tiled, expectedTiled), "") << "tiled fill, scene " << i << ": " << scene.description;
+
+        std::size_t regionPixels = 0;
+        for (const reference::Span& span : region) regionPixels += static_cast<std::size_t>(span.right - span.left + 1);
+        if (regionPixels > 0) ++filled;
+        if (regionPixels > 0 && regionPixels < kFramePixels / 2) ++closed;
+    }
+    // The scenes must mostly fill something, often a closed part of the frame, or the
+    // comparison would prove little.
+    EXPECT_GT(filled, 240);
+    EXPECT_GT(closed, 100);
 }
 
 }  // namespace

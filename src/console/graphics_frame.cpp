@@ -1,12 +1,51 @@
-// Drawing on the 640 × 350 frame. Fills are scan-line fills over whole runs of a row with an
-// explicit stack of seeds, so a large region needs no deep recursion.
+// Drawing on the 640 × 350 frame. Fills are scan-line fills over whole runs of a row: each
+// run is found with one scan for the border colour and painted with one fill or copy, and
+// the runs still to look around are kept in a list, so a large region needs no recursion.
 #include "console/graphics_frame.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <cstring>
 
 namespace brelko {
+
+namespace {
+
+// The first x at or after `from` where the row has the border colour, or the row's width.
+int nextBorder(const std::uint8_t* row, int from, std::uint8_t border)
+{
+    const void* hit = std::memchr(row + from, border, static_cast<std::size_t>(GraphicsFrame::kWidth - from));
+    return hit == nullptr ? GraphicsFrame::kWidth : static_cast<int>(static_cast<const std::uint8_t*>(hit) - row);
+}
+
+// The first x from `from` to `last` where the row does not have the border colour, or last + 1.
+int nextOpen(const std::uint8_t* row, int from, int last, std::uint8_t border)
+{
+    while (from <= last && row[from] == border) ++from;
+    return from;
+}
+
+// One bit a pixel, set only at the left end of each run taken into a region: runs are
+// maximal, so that pixel names its run.
+class RunStarts {
+public:
+    // False when the run starting at (x, y) was taken before.
+    bool take(int x, int y)
+    {
+        const auto at = static_cast<std::size_t>(y * GraphicsFrame::kWidth + x);
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        std::uint64_t& word = words_[at / 64];
+        if ((word & bit) != 0) return false;
+        word |= bit;
+        return true;
+    }
+
+private:
+    std::vector<std::uint64_t> words_ =
+        std::vector<std::uint64_t>((GraphicsFrame::kWidth * GraphicsFrame::kHeight + 63) / 64, 0);
+};
+
+}  // namespace
 
 std::uint8_t tileColour(const TilePattern& pattern, int x, int y)
 {
@@ -98,37 +137,37 @@ void GraphicsFrame::drawEllipse(int cx, int cy, int radius, std::uint8_t colour,
     }
 }
 
-// Every run found is maximal within its row, so a run is either wholly visited or not at all
-// and checking the seed pixel is enough.
+// (x, y) must be inside the frame and not in the border colour.
+GraphicsFrame::Span GraphicsFrame::runThrough(int x, int y, std::uint8_t border) const
+{
+    const std::uint8_t* pixels = row(y);
+    int left = x;
+    while (left > 0 && pixels[left - 1] != border) --left;
+    return {y, left, nextBorder(pixels, x, border) - 1};
+}
+
+// The region's runs, each once. The list is also the work list: every run in it is looked
+// around in turn for the runs that touch it in the rows above and below.
 std::vector<GraphicsFrame::Span> GraphicsFrame::findRegion(int x, int y, std::uint8_t border) const
 {
     std::vector<Span> spans;
     if (!contains(x, y) || pixel(x, y) == border) return spans;
 
-    std::vector<std::uint8_t> visited(pixels_.size(), 0);
-    const auto open = [&](int px, int py) {
-        return pixels_[index(px, py)] != border && visited[index(px, py)] == 0;
-    };
-    std::vector<std::pair<int, int>> seeds{{x, y}};
-    while (!seeds.empty()) {
-        const auto [seedX, seedY] = seeds.back();
-        seeds.pop_back();
-        if (!open(seedX, seedY)) continue;
-
-        int left = seedX;
-        while (left > 0 && open(left - 1, seedY)) --left;
-        int right = seedX;
-        while (right + 1 < kWidth && open(right + 1, seedY)) ++right;
-        for (int px = left; px <= right; ++px) visited[index(px, seedY)] = 1;
-        spans.push_back({seedY, left, right});
-
-        for (const int nextY : {seedY - 1, seedY + 1}) {
+    RunStarts taken;
+    const Span first = runThrough(x, y, border);
+    taken.take(first.left, first.y);
+    spans.push_back(first);
+    for (std::size_t next = 0; next < spans.size(); ++next) {
+        const Span span = spans[next];
+        for (const int nextY : {span.y - 1, span.y + 1}) {
             if (nextY < 0 || nextY >= kHeight) continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool fillable = open(px, nextY);
-                if (fillable && !inRun) seeds.emplace_back(px, nextY);
-                inRun = fillable;
+            const std::uint8_t* pixels = row(nextY);
+            int px = nextOpen(pixels, span.left, span.right, border);
+            while (px <= span.right) {
+                const Span touching = runThrough(px, nextY, border);
+                if (taken.take(touching.left, nextY)) spans.push_back(touching);
+                // The pixel after the run is the border or past the row's end.
+                px = nextOpen(pixels, touching.right + 2, span.right, border);
             }
         }
     }
@@ -138,15 +177,25 @@ std::vector<GraphicsFrame::Span> GraphicsFrame::findRegion(int x, int y, std::ui
 void GraphicsFrame::floodFill(int x, int y, std::uint8_t colour, std::uint8_t border)
 {
     for (const Span& span : findRegion(x, y, border)) {
-        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(index(span.left, span.y)),
-                  pixels_.begin() + static_cast<std::ptrdiff_t>(index(span.right, span.y)) + 1, colour);
+        std::memset(row(span.y) + span.left, colour, static_cast<std::size_t>(span.right - span.left + 1));
     }
 }
 
 void GraphicsFrame::floodFillTiled(int x, int y, const TilePattern& pattern, std::uint8_t border)
 {
-    for (const Span& span : findRegion(x, y, border)) {
-        for (int px = span.left; px <= span.right; ++px) pixels_[index(px, span.y)] = tileColour(pattern, px, span.y);
+    const std::vector<Span> spans = findRegion(x, y, border);
+    if (spans.empty()) return;
+    // The pattern's 4 rows laid across the whole width, so each run is one copy.
+    std::array<std::array<std::uint8_t, kWidth>, 4> tiledRows{};
+    for (int patternRow = 0; patternRow < 4; ++patternRow) {
+        auto& tiled = tiledRows[static_cast<std::size_t>(patternRow)];
+        for (int px = 0; px < 8; ++px) tiled[static_cast<std::size_t>(px)] = tileColour(pattern, px, patternRow);
+        for (std::size_t px = 8; px < tiled.size(); ++px) tiled[px] = tiled[px - 8];
+    }
+    for (const Span& span : spans) {
+        const auto& tiled = tiledRows[static_cast<std::size_t>(span.y % 4)];
+        const auto length = static_cast<std::size_t>(span.right - span.left + 1);
+        std::memcpy(row(span.y) + span.left, tiled.data() + span.left, length);
     }
 }
 

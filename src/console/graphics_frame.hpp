@@ -43,14 +43,18 @@ public:
     bool operator==(const GraphicsFrame&) const = default;
 
 private:
+    // A maximal run of pixels other than the border colour in row y, left to right inclusive.
     struct Span {
         int y, left, right;
     };
 
     static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * kWidth + x); }
+    const std::uint8_t* row(int y) const { return pixels_.data() + index(0, y); }
+    std::uint8_t* row(int y) { return pixels_.data() + index(0, y); }
     void drawHorizontal(int x1, int x2, int y, std::uint8_t colour);
     void drawVertical(int x, int y1, int y2, std::uint8_t colour);
     void plotQuadrants(int cx, int cy, int dx, int dy, std::uint8_t colour);
+    Span runThrough(int x, int y, std::uint8_t border) const;
     std::vector<Span> findRegion(int x, int y, std::uint8_t border) const;
 
     std::vector<std::uint8_t> pixels_;

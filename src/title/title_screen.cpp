@@ -9,6 +9,24 @@
 
 namespace brelko {
 
+namespace {
+
+// The display shows the frame until it is left; leaving it on every way out of the title,
+// a break or the end of input included, keeps the display from a frame that is gone and
+// puts a fatal report on the text screen.
+class ShownFrame {
+public:
+    ShownFrame(Display& display, const GraphicsFrame& frame) : display_(display) { display_.enterGraphics(frame); }
+    ~ShownFrame() { display_.leaveGraphics(); }
+    ShownFrame(const ShownFrame&) = delete;
+    ShownFrame& operator=(const ShownFrame&) = delete;
+
+private:
+    Display& display_;
+};
+
+}  // namespace
+
 void drawTitleScreen(Console& console)
 {
     GraphicsFrame frame = drawTitleFrame();
@@ -16,13 +34,14 @@ void drawTitleScreen(Console& console)
     // graphics mode paints them.
     clearTextCells(frame);
     clearScreen(console);
-    console.display.enterGraphics(frame);
-    for (const TitleText& text : kTitleTexts) {
-        moveCursor(console, text.row, text.column);
-        writeText(console, text.text, Separator::NewLine);
+    {
+        const ShownFrame shown(console.display, frame);
+        for (const TitleText& text : kTitleTexts) {
+            moveCursor(console, text.row, text.column);
+            writeText(console, text.text, Separator::NewLine);
+        }
+        waitKey(console);
     }
-    waitKey(console);
-    console.display.leaveGraphics();
     clearScreen(console);
 }
 
