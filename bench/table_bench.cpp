@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "batch/batch_devices.hpp"
 #include "console/picture.hpp"
 #include "engine/column_formula.hpp"
 #include "engine/result_store.hpp"
@@ -12,28 +13,6 @@
 namespace {
 
 using namespace brelko;
-
-class NoKeys final : public KeySource {
-public:
-    Key readKey(KeyWait) override { throw InputEnded{}; }
-    void discardTypedKeys() override {}
-    bool interactive() const override { return false; }
-    void pause(std::chrono::milliseconds) override {}
-};
-
-class NoDisplay final : public Display {
-public:
-    void show(const ScreenModel&) override {}
-    bool interactive() const override { return false; }
-};
-
-class NullPrinter final : public PrinterPort {
-public:
-    void open() override {}
-    void write(std::string_view bytes) override { size += bytes.size(); }
-    void close() noexcept override {}
-    std::size_t size = 0;
-};
 
 void TableComputedAndFormatted(benchmark::State& state)
 {
@@ -61,13 +40,14 @@ void TableComputedAndFormatted(benchmark::State& state)
 }
 BENCHMARK(TableComputedAndFormatted);
 
-// The same through the dialogue code: the fill and the printed hard copy, output rules included.
+// The same through the dialogue code: the fill and the printed hard copy, output rules included,
+// into memory.
 void TablePrintedThroughTheOutputRules(benchmark::State& state)
 {
-    NoKeys keys;
-    NoDisplay display;
-    NullPrinter printer;
+    NoKeyboard keys;
+    NoScreen display;
     for (auto _ : state) {
+        CapturedPrinter printer;
         Program program(keys, display, printer);
         program.material = Material{"A36", 29000000.0f, 36000.0f};
         program.Cc = computeCc(program.material.E, program.material.Fy);
@@ -77,8 +57,8 @@ void TablePrintedThroughTheOutputRules(benchmark::State& state)
         program.caseIndex = 1;
         fillTable(program);
         printTable(program.console, program.material, program.stressTable, 1, 200);
+        benchmark::DoNotOptimize(printer.bytes().size());
     }
-    benchmark::DoNotOptimize(printer.size);
 }
 BENCHMARK(TablePrintedThroughTheOutputRules);
 

@@ -27,21 +27,14 @@
 #include "platform/printer_faults.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/spooler_printer.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::failureOf;
 
-std::optional<FatalError> failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const FatalError& failure) {
-        return failure;
-    }
-    return std::nullopt;
-}
+namespace fs = std::filesystem;
 
 std::string contentsOf(const fs::path& path)
 {

@@ -10,9 +10,12 @@
 
 #include "support/process_run.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
+
+using testing::readFile;
 
 namespace fs = std::filesystem;
 using testing::runProcess;
@@ -20,23 +23,7 @@ using testing::runProcess;
 // Title, material, a single column, P, P, E, 2: two printings.
 const std::string kScript = " \nA36\n29000000\n36000\nY\nC\nColumn C-1\nY\n1\n120\n2\nY\n \nP\nP\nE\n2\n";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string goldenWithCrLf(const std::string& name)
-{
-    std::string out;
-    for (char c : testing::readGolden(name)) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+std::string goldenWithCrLf(const std::string& name) { return testing::withCrLf(testing::readGolden(name)); }
 
 TEST(PrintingRoad, FailuresEndTheRunWithTheirReportLine)
 {
@@ -89,7 +76,7 @@ TEST(PrintingRoad, FileIsAppendedToInEveryRun)
         ASSERT_EQ(result.status, 0) << result.err;
     }
     const std::string once = goldenWithCrLf("report_first_then_again.txt");
-    EXPECT_TRUE(readFile(file) == "printed before\r\n" + once + once) << "both runs' bytes, in order, after the old ones";
+    EXPECT_TRUE(readFile(file.string()) == "printed before\r\n" + once + once) << "both runs' bytes, in order, after the old ones";
 }
 
 TEST(PrintingRoad, BytesBeforeAFailureStayInTheFile)
@@ -102,7 +89,7 @@ TEST(PrintingRoad, BytesBeforeAFailureStayInTheFile)
                                    {"BRELKO42_PRINTER=" + file.string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("\nDevice I/O error in module BRELKO42 at address 1B42:0756\n"), std::string::npos);
-    EXPECT_EQ(readFile(file), goldenWithCrLf("report_first_then_again.txt").substr(0, 100));
+    EXPECT_EQ(readFile(file.string()), goldenWithCrLf("report_first_then_again.txt").substr(0, 100));
 }
 
 }  // namespace

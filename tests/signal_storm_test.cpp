@@ -17,9 +17,13 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
+
+using testing::readFile;
+using testing::withCrLf;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
@@ -53,24 +57,6 @@ const std::vector<Step> kRoad = {
     {"Enter  -P-  to print", "PPE"},
     {"Enter choice by number", "2\r"},
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string withCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 PtyOptions printingTo(const std::string& path)
 {

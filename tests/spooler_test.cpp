@@ -30,9 +30,12 @@
 #include "platform/printer_ports.hpp"
 #include "support/process_run.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
+
+using testing::failureOf;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -299,16 +302,6 @@ private:
     pid_t pid_ = -1;
 };
 
-std::optional<FatalError> failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const FatalError& failure) {
-        return failure;
-    }
-    return std::nullopt;
-}
-
 // The bytes a run could print: text, CR LF line ends, and every other byte value once.
 std::string printedBytes(const std::string& heading)
 {
@@ -515,15 +508,10 @@ TEST_F(SpoolerTest, WholeProgramPrintsTheGoldenReportsThroughTheSpooler)
         const auto result = brelko::testing::runProcess({BRELKO42_BINARY}, c.script, env);
         if (saved != nullptr) ::setenv("BRELKO42_PRINTER", savedValue.c_str(), 1);
         EXPECT_EQ(result.status, 0) << c.name << result.err;
-        const std::string expected = c.expected;
-        std::string withCrLf;
-        for (char ch : expected) {
-            if (ch == '\n') withCrLf += '\r';
-            withCrLf += ch;
-        }
-        const std::string job = capturedAfter(c.queue, before, withCrLf.size());
-        EXPECT_TRUE(job == withCrLf) << c.name << ": the job differs from the golden printout (" << job.size()
-                                     << " bytes against " << withCrLf.size() << ")";
+        const std::string expected = brelko::testing::withCrLf(c.expected);
+        const std::string job = capturedAfter(c.queue, before, expected.size());
+        EXPECT_TRUE(job == expected) << c.name << ": the job differs from the golden printout (" << job.size()
+                                     << " bytes against " << expected.size() << ")";
     }
 }
 

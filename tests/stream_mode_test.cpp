@@ -8,21 +8,16 @@
 
 #include "support/process_run.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
 
+using testing::readFile;
+
 using testing::runProcess;
 
 const std::string kFormFeed = "\f\n";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(StreamMode, SingleColumnRoadGivesTheTranscriptAndThePrintout)
 {

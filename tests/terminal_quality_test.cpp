@@ -13,9 +13,12 @@
 
 #include "console/utf8.hpp"
 #include "support/pty_terminal.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
+
+using testing::readFile;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
@@ -29,14 +32,6 @@ PtyOptions withPrinter(const std::string& path)
     PtyOptions options;
     options.env = {"BRELKO42_PRINTER=" + path};
     return options;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void reachNamePrompt(PtyTerminal& t)

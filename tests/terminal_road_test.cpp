@@ -10,21 +10,16 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
 
+using testing::readFile;
+
 using testing::PtyOptions;
 using testing::PtyTerminal;
 using namespace std::chrono_literals;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 PtyOptions withPrinter(const std::string& path, std::string term = "xterm-256color")
 {

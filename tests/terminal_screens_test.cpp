@@ -10,9 +10,12 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/test_files.hpp"
 
 namespace brelko {
 namespace {
+
+using testing::readFile;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
@@ -23,14 +26,6 @@ struct Step {
     const char* keys;
     const char* waitFor;
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string printable(const char* keys)
 {
