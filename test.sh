@@ -10,10 +10,9 @@ jobs="$(nproc)"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# Every libFuzzer target of tests/fuzz for 15 seconds as a smoke test, built with clang in build-fuzz.
+bench/fuzz.sh 15
+
 configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRELKO42_SANITIZE=ON -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-
-# --- Fuzzing smoke test --------------------------------------------------------------------
-# Every libFuzzer target of tests/fuzz for 15 seconds, built with clang in build-fuzz.
-bench/fuzz.sh 15
