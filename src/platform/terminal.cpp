@@ -120,6 +120,27 @@ std::string capability(const char* name)
     return value;
 }
 
+std::vector<std::string> wrapWords(std::string_view text, int width)
+{
+    std::vector<std::string> wrapped;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            wrapped.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
 }  // namespace
 
 Terminal::Terminal()
@@ -209,11 +230,15 @@ bool Terminal::tooSmall() const { return COLS < kScreenColumns || LINES < kWindo
 void Terminal::drawEnlargeMessage()
 {
     erase();
-    const std::string_view message = "Please enlarge the terminal to 80 x 24";
-    const int width = static_cast<int>(message.size()) > COLS ? COLS : static_cast<int>(message.size());
-    const int row = LINES / 2;
-    const int column = (COLS - width) / 2;
-    mvaddnstr(row, column < 0 ? 0 : column, message.data(), width);
+    // Word-wrapped to the width there is, centred, so that even a very small window says it.
+    const std::vector<std::string> wrapped = wrapWords("Please enlarge the terminal to 80 x 24", COLS);
+    const int shown = static_cast<int>(wrapped.size()) < LINES ? static_cast<int>(wrapped.size()) : LINES;
+    const int top = (LINES - shown) / 2;
+    for (int i = 0; i < shown; ++i) {
+        const std::string& line = wrapped[static_cast<std::size_t>(i)];
+        const int width = static_cast<int>(line.size()) < COLS ? static_cast<int>(line.size()) : COLS;
+        mvaddnstr(top + i, (COLS - width) / 2, line.c_str(), width);
+    }
     curs_set(0);
 }
 
