@@ -55,7 +55,7 @@ void addMaterialOptions(CLI::App& command, OptionTexts& texts)
 {
     command.add_option("-E", texts.E, "Modulus of elasticity (required)")->type_name("NUMBER");
     command.add_option("--Fy", texts.Fy, "Yield strength, in the unit of E (required)")->type_name("NUMBER");
-    command.add_option("--name", texts.name, "Material name or specification, up to 255 characters")
+    command.add_option("--name", texts.name, "Material name or grade, up to 255 characters")
         ->type_name("TEXT");
 }
 
