@@ -20,7 +20,6 @@
 
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
-#include "console/utf8.hpp"
 #include "platform/signals.hpp"
 #include "platform/escape_sequences.hpp"
 #include "platform/title_overlay.hpp"
@@ -163,7 +162,7 @@ Terminal::Terminal()
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     defineColours();
-    bindKeys();
+    decoder_ = KeyDecoder(bindKeys());
     findCursorShapes();
     erase();
 }
@@ -197,8 +196,9 @@ void Terminal::ending(const ScreenModel& model)
     for (int r = 1; r <= last; ++r) lastRows_.push_back(model.rowText(r));
 }
 
-void Terminal::bindKeys()
+std::map<int, KeyCode> Terminal::bindKeys()
 {
+    std::map<int, KeyCode> extendedKeys;
     int nextFreeCode = KEY_MAX + 1;
     for (const ExtendedKey& key : kExtendedKeys) {
         const std::string sequence = capability(key.capability);
@@ -210,11 +210,12 @@ void Terminal::bindKeys()
                 define_key(key.xtermSequence, code);
             }
         }
-        extendedKeys_[code] = key.code;
+        extendedKeys[code] = key.code;
     }
     for (const CursorKey& key : kCursorKeys) {
         if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
     }
+    return extendedKeys;
 }
 
 void Terminal::findCursorShapes()
@@ -389,40 +390,6 @@ void Terminal::leaveGraphics()
     erase();
 }
 
-Key Terminal::decode(int status, int code) const
-{
-    if (status == KEY_CODE_YES) {
-        const auto extended = extendedKeys_.find(static_cast<int>(code));
-        if (extended != extendedKeys_.end()) return Key::of(extended->second);
-        switch (code) {
-        case KEY_LEFT: return Key::of(KeyCode::Left);
-        case KEY_RIGHT: return Key::of(KeyCode::Right);
-        case KEY_UP: return Key::of(KeyCode::Up);
-        case KEY_DOWN: return Key::of(KeyCode::Down);
-        case KEY_HOME: return Key::of(KeyCode::Home);
-        case KEY_END: return Key::of(KeyCode::End);
-        case KEY_DC: return Key::of(KeyCode::Delete);
-        case KEY_IC: return Key::of(KeyCode::Insert);
-        case KEY_BACKSPACE: return Key::of(KeyCode::Backspace);
-        case KEY_ENTER: return Key::of(KeyCode::Enter);
-        default: return Key::of(KeyCode::NoCharacter);
-        }
-    }
-    const auto c = static_cast<char32_t>(code);
-    switch (c) {
-    case 13: return Key::of(KeyCode::Enter);
-    case 10: return Key::of(KeyCode::CtrlEnter);
-    case 9: return Key::of(KeyCode::Tab);
-    case 8:
-    case 127: return Key::of(KeyCode::Backspace);
-    case 27: return Key::of(KeyCode::Escape);
-    default: break;
-    }
-    if (c < 32) return Key::control(c);
-    if (c >= 0x80 && c < 0xA0) return Key::of(KeyCode::NoCharacter);
-    return Key::printable(c);
-}
-
 std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)
 {
     if (!keysReadEarly_.empty()) {
@@ -436,54 +403,6 @@ std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)
     return ReadCode{code >= KEY_MIN ? KEY_CODE_YES : OK, code};
 }
 
-// The continuation bytes come at once with their lead byte. A byte that cannot start a
-// character, or a sequence broken off, is one key without a character; the byte that broke
-// it off is read again on its own.
-Key Terminal::characterFrom(int leadByte)
-{
-    std::size_t length = 0;
-    if (leadByte >= 0xC2 && leadByte <= 0xDF) length = 2;
-    else if (leadByte >= 0xE0 && leadByte <= 0xEF) length = 3;
-    else if (leadByte >= 0xF0 && leadByte <= 0xF4) length = 4;
-    if (length == 0) return Key::of(KeyCode::NoCharacter);
-    std::string bytes(1, static_cast<char>(leadByte));
-    while (bytes.size() < length) {
-        const std::optional<ReadCode> next = nextCode(kEscapeDelayMilliseconds);
-        if (!next) return Key::of(KeyCode::NoCharacter);
-        if (next->status != OK || next->code < 0x80 || next->code > 0xBF) {
-            keysReadEarly_.push_front(*next);
-            return Key::of(KeyCode::NoCharacter);
-        }
-        bytes.push_back(static_cast<char>(next->code));
-    }
-    const std::u32string character = decodeUtf8(bytes);
-    if (character.size() != 1) return Key::of(KeyCode::NoCharacter);
-    return decode(OK, static_cast<int>(character.front()));
-}
-
-// ncurses gives a plain ESC when what follows is no key of the terminfo entry. The rest of a
-// sequence comes at once: an unknown key becomes one key without a character, an answer that
-// came too late for the query is dropped, and anything else is the Esc key and keys after it.
-std::optional<Key> Terminal::afterEscape()
-{
-    constexpr std::size_t kLongestSequence = 256;
-    std::string bytes = "\x1b";
-    std::vector<ReadCode> following;
-    for (;;) {
-        const SequenceScan scan = scanSequence(bytes);
-        if (scan.kind == SequenceKind::Answer) return std::nullopt;
-        if (scan.kind == SequenceKind::UnknownKey) return Key::of(KeyCode::NoCharacter);
-        if (scan.kind == SequenceKind::NotASequence || bytes.size() >= kLongestSequence) break;
-        const std::optional<ReadCode> next = nextCode(kEscapeDelayMilliseconds);
-        if (!next) break;
-        following.push_back(*next);
-        if (next->status != OK || next->code >= 0x80) break;
-        bytes.push_back(static_cast<char>(next->code));
-    }
-    keysReadEarly_.insert(keysReadEarly_.begin(), following.begin(), following.end());
-    return Key::of(KeyCode::Escape);
-}
-
 Key Terminal::readKey(KeyWait)
 {
     for (;;) {
@@ -491,24 +410,43 @@ Key Terminal::readKey(KeyWait)
             if (signo == SIGINT) return Key::of(KeyCode::Break);
             throw TerminationRequested{signo};
         }
-        const std::optional<ReadCode> read = nextCode(kKeyPollMilliseconds);
-        if (!read) continue;
-        if (read->status == KEY_CODE_YES && read->code == KEY_RESIZE) {
-            clearok(curscr, TRUE);
-            redraw();
-            continue;
-        }
-        if (read->status == OK && read->code == 27) {
-            if (const std::optional<Key> key = afterEscape()) return *key;
-            continue;
-        }
-        if (read->status == OK && read->code >= 0x80) return characterFrom(read->code);
-        return decode(read->status, read->code);
+        if (const std::optional<Key> key = nextKey()) return *key;
     }
+}
+
+// Inside a sequence the next code is waited for only for the Esc delay, and signals wait
+// until the sequence is over, as they did when the key was read in one piece.
+std::optional<Key> Terminal::nextKey()
+{
+    std::optional<Key> key = decoder_.takeKey();
+    while (!key) {
+        const bool inSequence = decoder_.midSequence();
+        const std::optional<ReadCode> read = nextCode(inSequence ? kEscapeDelayMilliseconds : kKeyPollMilliseconds);
+        if (!read) {
+            if (!inSequence) return std::nullopt;
+            decoder_.delayPassed();
+        } else if (read->status == KEY_CODE_YES && read->code == KEY_RESIZE) {
+            if (!inSequence) {
+                clearok(curscr, TRUE);
+                redraw();
+                return std::nullopt;
+            }
+            // A resize ends the sequence as the delay would, and is taken after the keys before it.
+            decoder_.delayPassed();
+            keysReadEarly_.push_front(*read);
+        } else {
+            decoder_.feed(read->status == KEY_CODE_YES ? InputCode::ofTerminfoKey(read->code)
+                                                       : InputCode::ofByte(read->code));
+        }
+        key = decoder_.takeKey();
+        if (!key && !decoder_.midSequence()) return std::nullopt;  // an answer to a query, dropped
+    }
+    return key;
 }
 
 void Terminal::discardTypedKeys()
 {
+    decoder_.discard();
     keysReadEarly_.clear();
     flushinp();
 }

@@ -13,6 +13,7 @@
 
 #include "console/devices.hpp"
 #include "platform/graphics_detection.hpp"
+#include "platform/key_decoder.hpp"
 #include "platform/title_render.hpp"
 
 struct screen;
@@ -45,8 +46,8 @@ public:
 
 private:
     // What wgetch gave: a byte (status OK) or a key of the terminfo entry (KEY_CODE_YES).
-    // Bytes are read one by one and put together as UTF-8 here, so that a malformed
-    // sequence costs one key and not the keys typed after it.
+    // Bytes are read one by one and put together as UTF-8 by the key decoder, so that a
+    // malformed sequence costs one key and not the keys typed after it.
     struct ReadCode {
         int status;
         int code;
@@ -58,18 +59,19 @@ private:
         std::unique_ptr<QuadrantPicture> quadrants;
     };
 
-    Key decode(int status, int code) const;
+    // The next key: one decoded before, else codes read until the decoder completes one.
+    // None after a poll with nothing typed, a resize, or an answer to a query.
+    std::optional<Key> nextKey();
     // The next code typed: kept ones first, else from ncurses within the time given.
     std::optional<ReadCode> nextCode(int timeoutMilliseconds);
-    std::optional<Key> afterEscape();
-    Key characterFrom(int leadByte);
     void redraw();
     void drawText(const ScreenModel& screen);
     void drawEnlargeMessage();
     void placeCursor(const ScreenModel& model, int rows);
     void showCursorShape();
     bool tooSmall() const;
-    void bindKeys();
+    // Binds the keys the entry may lack; gives the codes of the extended keys.
+    std::map<int, KeyCode> bindKeys();
     void findCursorShapes();
     TerminalGraphics askForGraphics();
     TitlePicture prepareTitle(const GraphicsFrame& frame);
@@ -80,7 +82,7 @@ private:
     bool savedValid_ = false;
     bool active_ = false;
     ::screen* screen_ = nullptr;
-    std::map<int, KeyCode> extendedKeys_;
+    KeyDecoder decoder_;
     const ScreenModel* lastShown_ = nullptr;
     std::optional<TerminalGraphics> graphics_;
     std::optional<TitlePicture> title_;

@@ -1,83 +1,55 @@
-// Terminal bytes through the terminal front end's key reading: ncurses in keypad mode with the
-// short Esc delay, then the front end's own reading of characters and escape sequences. The bytes
-// reach standard input through a pipe in up to four chunks, with a pause longer than the Esc
-// delay after each of the first three, so that the Esc timeout falls anywhere in a sequence.
-// Every key must be well formed, no byte may give more than one key, the key typed after the
-// input must arrive (nothing swallows it), and bytes without Esc and below 128 must give
-// exactly the keys of their characters.
-#include <fuzzer/FuzzedDataProvider.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
+// The key decoder on what a terminal may deliver, one byte an event: 0xFF is the Esc delay
+// passing, 0xFE and the byte after it a terminfo key from a table, any other byte itself. Keys
+// must be well formed, at most one a code, the decoder at rest once the delay has passed; input
+// without Esc must keep each ASCII byte and terminfo key as its own key, and its UTF-8 characters.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <mutex>
+#include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "console/console.hpp"
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include "console/utf8.hpp"
 #include "fuzz_check.hpp"
-#include "platform/signals.hpp"
-#include "platform/terminal.hpp"
+#include "platform/key_decoder.hpp"
 
 namespace {
 
 using namespace brelko;
 using fuzzing::require;
 
-constexpr char kEnd = 0x1D;  // Ctrl-], sent after the input; the input's own become Ctrl-backslash
-constexpr char kEndReplacement = 0x1C;
-constexpr int kMaxPausedChunks = 3;
-constexpr std::size_t kMaxChunk = 24;
-constexpr auto kPauseBeyondEscDelay = std::chrono::milliseconds(30);
-constexpr auto kEndTimeout = std::chrono::milliseconds(2000);
+constexpr std::uint8_t kDelayPassed = 0xFF;
+constexpr std::uint8_t kTerminfoKey = 0xFE;
+constexpr int kCtrlLeftCode = KEY_MAX + 1;
+constexpr int kCtrlRightCode = KEY_MAX + 2;
+constexpr int kCtrlEndCode = KEY_MAX + 3;
 
-// Standard output to /dev/null for ncurses, the terminal type and a UTF-8 locale, and the
-// run's hangup handler for a key reading that never returns. libFuzzer keeps its own
-// handlers for SIGINT and SIGTERM.
-void prepareProcessOnce()
-{
-    static const bool prepared = [] {
-        const int null = ::open("/dev/null", O_WRONLY);
-        require(null >= 0 && ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO, "standard output to /dev/null");
-        ::close(null);
-        ::setenv("TERM", "xterm-256color", 1);
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        struct sigaction interrupt {};
-        struct sigaction terminate {};
-        ::sigaction(SIGINT, nullptr, &interrupt);
-        ::sigaction(SIGTERM, nullptr, &terminate);
-        installRunSignals();
-        ::sigaction(SIGINT, &interrupt, nullptr);
-        ::sigaction(SIGTERM, &terminate, nullptr);
-        return true;
-    }();
-    (void)prepared;
-}
-
-struct Chunk {
-    std::string bytes;
-    bool pauseAfter;
+struct TerminfoCase {
+    int code;
+    Key key;
 };
 
-std::vector<Chunk> chunksOf(const std::uint8_t* data, std::size_t size)
-{
-    FuzzedDataProvider input(data, size);
-    std::vector<Chunk> chunks;
-    for (int i = 0; i < kMaxPausedChunks && input.remaining_bytes() > 0; ++i)
-        chunks.push_back({input.ConsumeRandomLengthString(kMaxChunk), true});
-    chunks.push_back({input.ConsumeRemainingBytesAsString(), false});
-    for (Chunk& chunk : chunks)
-        for (char& c : chunk.bytes)
-            if (c == kEnd) c = kEndReplacement;
-    return chunks;
-}
+const TerminfoCase kTerminfoCases[] = {
+    {KEY_LEFT, Key::of(KeyCode::Left)},
+    {KEY_RIGHT, Key::of(KeyCode::Right)},
+    {KEY_UP, Key::of(KeyCode::Up)},
+    {KEY_DOWN, Key::of(KeyCode::Down)},
+    {KEY_HOME, Key::of(KeyCode::Home)},
+    {KEY_END, Key::of(KeyCode::End)},
+    {KEY_DC, Key::of(KeyCode::Delete)},
+    {KEY_IC, Key::of(KeyCode::Insert)},
+    {KEY_BACKSPACE, Key::of(KeyCode::Backspace)},
+    {KEY_ENTER, Key::of(KeyCode::Enter)},
+    {kCtrlLeftCode, Key::of(KeyCode::CtrlLeft)},
+    {kCtrlRightCode, Key::of(KeyCode::CtrlRight)},
+    {kCtrlEndCode, Key::of(KeyCode::CtrlEnd)},
+    {KEY_F(1), Key::of(KeyCode::NoCharacter)},
+    {KEY_NPAGE, Key::of(KeyCode::NoCharacter)},
+    {KEY_MAX + 9, Key::of(KeyCode::NoCharacter)},  // above KEY_MAX but never bound
+};
 
 // The keys of bytes below 128 other than Esc, one a byte.
 Key keyOfAsciiByte(unsigned char c)
@@ -101,104 +73,148 @@ void checkKey(const Key& key)
         require(c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0), "a character key is printable");
         require(c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF), "a character key is a valid code point");
     } else if (key.code == KeyCode::Control) {
-        require(key.character < 32, "a control key has a control code");
+        const char32_t c = key.character;
+        require(c < 32 && c != 8 && c != 9 && c != 10 && c != 13 && c != 27,
+                "a control key has a control code of its own");
     } else {
         require(key.character == 0, "a key without a character has none");
     }
 }
 
-// Writes the chunks with their pauses, then the end key; hangs the reading up when the end
-// key has not been read in time.
-class Feeder {
-public:
-    Feeder(int fd, std::vector<Chunk> chunks) : fd_(fd), chunks_(std::move(chunks)), thread_([this] { run(); }) {}
-    ~Feeder()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
+// What non-ASCII bytes may give: a character from U+00A0, or a key without a character.
+bool fromNonAscii(const Key& key)
+{
+    return key.code == KeyCode::NoCharacter || (key.code == KeyCode::Character && key.character >= 0x80);
+}
+
+bool sameWithoutNonAscii(const std::vector<Key>& a, const std::vector<Key>& b)
+{
+    auto i = a.begin();
+    auto j = b.begin();
+    for (;;) {
+        while (i != a.end() && fromNonAscii(*i)) ++i;
+        while (j != b.end() && fromNonAscii(*j)) ++j;
+        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+        if (*i++ != *j++) return false;
     }
-    Feeder(const Feeder&) = delete;
-    Feeder& operator=(const Feeder&) = delete;
+}
 
-    bool hungUp() const { return hungUp_; }
+// The printable characters beyond ASCII in order; U+FFFD is left out, since decodeUtf8 gives
+// it for every bad byte.
+std::u32string charactersBeyondAscii(const std::vector<Key>& keys)
+{
+    std::u32string characters;
+    for (const Key& key : keys)
+        if (key.code == KeyCode::Character && key.character >= 0xA0 && key.character != 0xFFFD)
+            characters.push_back(key.character);
+    return characters;
+}
 
-private:
-    void writeAll(const std::string& bytes)
+std::u32string charactersBeyondAscii(const std::string& bytes)
+{
+    std::u32string characters;
+    for (char32_t c : decodeUtf8(bytes))
+        if (c >= 0xA0 && c != 0xFFFD) characters.push_back(c);
+    return characters;
+}
+
+// One decoder and one set of buffers for the process, so that once grown a run allocates
+// nothing; discard() makes the decoder as new at the start of each run.
+struct Run {
+    KeyDecoder decoder{{{kCtrlLeftCode, KeyCode::CtrlLeft},
+                        {kCtrlRightCode, KeyCode::CtrlRight},
+                        {kCtrlEndCode, KeyCode::CtrlEnd}}};
+    std::vector<Key> keys;
+    // What the events held, for the properties that depend on it.
+    std::size_t codes = 0;
+    bool hasEsc = false;
+    bool allAscii = true;
+    bool onlyBytes = true;
+    std::string bytes;
+    std::vector<Key> plainKeys;  // the keys of the ASCII bytes and terminfo keys, in order
+
+    void reset()
     {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-            require(n > 0, "write to the terminal pipe");
-            sent += static_cast<std::size_t>(n);
-        }
+        decoder.discard();
+        keys.clear();
+        codes = 0;
+        hasEsc = false;
+        allAscii = true;
+        onlyBytes = true;
+        bytes.clear();
+        plainKeys.clear();
     }
 
-    void run()
+    void takeKeys()
     {
-        for (const Chunk& chunk : chunks_) {
-            writeAll(chunk.bytes);
-            if (chunk.pauseAfter) std::this_thread::sleep_for(kPauseBeyondEscDelay);
-        }
-        writeAll(std::string(1, kEnd));
-        std::unique_lock lock(mutex_);
-        if (changed_.wait_for(lock, kEndTimeout, [this] { return done_; })) return;
-        hungUp_ = true;
-        ::kill(::getpid(), SIGHUP);
+        while (const std::optional<Key> key = decoder.takeKey()) keys.push_back(*key);
+        require(keys.size() <= codes, "no code gives more than one key");
     }
 
-    int fd_;
-    std::vector<Chunk> chunks_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
-    std::atomic<bool> hungUp_{false};
-    std::thread thread_;
+    void delayPassed()
+    {
+        onlyBytes = false;
+        decoder.delayPassed();
+        takeKeys();
+    }
+
+    void terminfoKey(const TerminfoCase& key)
+    {
+        onlyBytes = false;
+        ++codes;
+        plainKeys.push_back(key.key);
+        decoder.feed(InputCode::ofTerminfoKey(key.code));
+        takeKeys();
+    }
+
+    void byte(std::uint8_t byte)
+    {
+        ++codes;
+        bytes.push_back(static_cast<char>(byte));
+        hasEsc = hasEsc || byte == 0x1b;
+        allAscii = allAscii && byte < 0x80;
+        if (byte < 0x80 && byte != 0x1b) plainKeys.push_back(keyOfAsciiByte(byte));
+        decoder.feed(InputCode::ofByte(byte));
+        takeKeys();
+    }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    prepareProcessOnce();
-    const std::vector<Chunk> chunks = chunksOf(data, size);
-    std::string bytes;
-    for (const Chunk& chunk : chunks) bytes += chunk.bytes;
-
-    int pipeFds[2];
-    require(::pipe(pipeFds) == 0, "pipe");
-    require(::dup2(pipeFds[0], STDIN_FILENO) == STDIN_FILENO, "the pipe as standard input");
-    ::close(pipeFds[0]);
-
-    std::vector<Key> keys;
-    bool ended = false;
-    {
-        Terminal terminal;
-        Feeder feeder(pipeFds[1], chunks);
-        try {
-            for (;;) {
-                const Key key = terminal.readKey(KeyWait::Line);
-                checkKey(key);
-                if (key == Key::control(static_cast<char32_t>(kEnd))) break;
-                keys.push_back(key);
-            }
-            ended = true;
-        } catch (const TerminationRequested&) {
+    static Run run;
+    run.reset();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == kDelayPassed) {
+            run.delayPassed();
+        } else if (data[i] == kTerminfoKey) {
+            if (++i < size) run.terminfoKey(kTerminfoCases[data[i] % std::size(kTerminfoCases)]);
+        } else {
+            run.byte(data[i]);
         }
-        if (!ended) require(feeder.hungUp(), "key reading ends only by a key or the hangup");
     }
-    ::close(pipeFds[1]);
-    require(ended, "the end key arrives after the input's keys");
-    require(keys.size() <= bytes.size(), "no byte gives more than one key");
+    // Each delay ends the sequence begun; the codes read again after an Esc may begin another.
+    for (std::size_t delays = 0; run.decoder.midSequence(); ++delays) {
+        require(delays <= run.codes, "the delay passing again and again ends every sequence");
+        run.delayPassed();
+    }
+    for (const Key& key : run.keys) checkKey(key);
 
-    bool plainAscii = true;
-    for (unsigned char c : bytes) plainAscii = plainAscii && c < 128 && c != 27;
-    if (plainAscii) {
-        require(keys.size() == bytes.size(), "each plain byte is one key");
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            require(keys[i] == keyOfAsciiByte(static_cast<unsigned char>(bytes[i])), "each plain byte is its own key");
+    const Key end = Key::control(0x1d);
+    run.decoder.feed(InputCode::ofByte(0x1d));
+    require(run.decoder.takeKey() == end && !run.decoder.takeKey() && !run.decoder.midSequence(),
+            "the key typed after the input is its own");
+
+    if (run.hasEsc) return 0;
+    if (run.allAscii) {
+        require(run.keys == run.plainKeys, "each ASCII byte and terminfo key is its own key");
+        return 0;
     }
+    require(sameWithoutNonAscii(run.keys, run.plainKeys),
+            "bytes beyond ASCII swallow no ASCII byte and no terminfo key");
+    if (run.onlyBytes)
+        require(charactersBeyondAscii(run.keys) == charactersBeyondAscii(run.bytes),
+                "the characters beyond ASCII are those of the UTF-8 text");
     return 0;
 }

@@ -1,0 +1,72 @@
+// From what the terminal delivers to keys: the codes wgetch gives in keypad mode (bytes, and
+// the keys the terminfo entry names) become Key values. Bytes are put together as UTF-8, an
+// Esc waits for the rest of a sequence the entry does not name, and the terminal's answers to
+// a query are dropped. Pure: the Esc delay passing is an input like the codes.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/key.hpp"
+
+namespace brelko {
+
+enum class CodeKind {
+    Byte,         // a byte of the input (wgetch's status OK)
+    TerminfoKey,  // a key of the terminfo entry (KEY_CODE_YES): KEY_LEFT, an extended key, ...
+};
+
+struct InputCode {
+    CodeKind kind;
+    int value;
+
+    static InputCode ofByte(int byte) { return {CodeKind::Byte, byte}; }
+    static InputCode ofTerminfoKey(int code) { return {CodeKind::TerminfoKey, code}; }
+};
+
+// A code gives at most one key. A byte that cannot start a character, or a character broken
+// off, is one key without a character, and the code that broke it off is read again on its
+// own; so is everything after an Esc that turns out to begin no sequence.
+class KeyDecoder {
+public:
+    // The codes ncurses assigned at run time to the extended keys (kLFT5, kRIT5, kEND5), and
+    // the keys they are.
+    explicit KeyDecoder(std::map<int, KeyCode> extendedKeys = {});
+
+    // A code read. The keys it completes are kept, in the order typed, for takeKey.
+    void feed(InputCode code);
+    // Nothing came within the Esc delay: the sequence begun ends with what it has. What came
+    // after an Esc is read again, and may begin a sequence that waits for the delay in its turn.
+    void delayPassed();
+    // The next key decoded and not yet taken.
+    std::optional<Key> takeKey();
+    // A sequence is begun: the next code belongs to it only if it comes within the Esc delay.
+    bool midSequence() const { return pending_ != Pending::None; }
+    // Forgets the keys not taken and the sequence begun, as the typed keys are dropped.
+    void discard();
+
+private:
+    enum class Pending { None, Escape, Character };
+
+    void take(InputCode code);
+    void start(InputCode code);
+    void continueEscape(InputCode code);
+    void continueCharacter(InputCode code);
+    void endEscape();
+    void takeCodesReadAgain();
+    Key keyOfTerminfoCode(int code) const;
+
+    std::map<int, KeyCode> extendedKeys_;
+    Pending pending_ = Pending::None;
+    std::string bytes_;                 // the sequence so far, from its ESC or lead byte
+    std::size_t characterLength_ = 0;   // the bytes the character begun takes
+    std::vector<InputCode> afterEsc_;  // every code since the ESC, to be read again if no sequence
+    std::vector<InputCode> readAgain_;  // the codes to read again, the next one last
+    std::vector<Key> keys_;             // decoded, from keys_[taken_] on not yet taken
+    std::size_t taken_ = 0;
+};
+
+}  // namespace brelko
