@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -389,7 +388,7 @@ TEST(BatchHelp, HelpAndVersionGoToStandardOutput)
     }
     const ProcessResult version = batch({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("brelko42 [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    EXPECT_EQ(version.out, "brelko42 " BRELKO42_VERSION "\n");
 }
 
 TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
