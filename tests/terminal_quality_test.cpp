@@ -13,6 +13,7 @@
 
 #include "console/utf8.hpp"
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -22,6 +23,8 @@ using testing::readFile;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
+using testing::reachNamePrompt;
+using testing::typeMaterial;
 using namespace std::chrono_literals;
 
 constexpr const char* kEnlarge = "Please enlarge the terminal to 80 x 24";
@@ -32,25 +35,6 @@ PtyOptions withPrinter(const std::string& path)
     PtyOptions options;
     options.env = {"BRELKO42_PRINTER=" + path};
     return options;
-}
-
-void reachNamePrompt(PtyTerminal& t)
-{
-    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification"));
-    t.pump(20ms);
-}
-
-void typeMaterial(PtyTerminal& t)
-{
-    reachNamePrompt(t);
-    t.type("A36\r");
-    ASSERT_TRUE(t.waitFor("Modulus of elasticity"));
-    t.type("29000000\r");
-    ASSERT_TRUE(t.waitFor("Yield strength"));
-    t.type("36000\r");
-    ASSERT_TRUE(t.waitFor("Are Values Correct"));
 }
 
 struct Shown {

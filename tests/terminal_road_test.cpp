@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/scripted_console.hpp"
 #include "support/test_files.hpp"
 
@@ -19,6 +20,7 @@ using testing::readFile;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
+using testing::typeMaterial;
 using namespace std::chrono_literals;
 
 PtyOptions withPrinter(const std::string& path, std::string term = "xterm-256color")
@@ -28,19 +30,6 @@ PtyOptions withPrinter(const std::string& path, std::string term = "xterm-256col
     options.term = std::move(term);
     options.alternateScreen = false;
     return options;
-}
-
-void typeMaterial(PtyTerminal& t)
-{
-    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification", 5s));
-    t.type("A36\r");
-    ASSERT_TRUE(t.waitFor("Modulus of elasticity"));
-    t.type("29000000\r");
-    ASSERT_TRUE(t.waitFor("Yield strength"));
-    t.type("36000\r");
-    ASSERT_TRUE(t.waitFor("Are Values Correct"));
 }
 
 TEST(TerminalRoad, MaterialScreenStandsInItsRowsAndColumns)

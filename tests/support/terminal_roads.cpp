@@ -1,0 +1,29 @@
+// Shared first steps of the pseudo-terminal roads.
+#include "support/terminal_roads.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brelko::testing {
+
+using namespace std::chrono_literals;
+
+void reachNamePrompt(PtyTerminal& t)
+{
+    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
+    t.type("x");
+    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification"));
+    t.pump(20ms);
+}
+
+void typeMaterial(PtyTerminal& t)
+{
+    reachNamePrompt(t);
+    t.type("A36\r");
+    ASSERT_TRUE(t.waitFor("Modulus of elasticity"));
+    t.type("29000000\r");
+    ASSERT_TRUE(t.waitFor("Yield strength"));
+    t.type("36000\r");
+    ASSERT_TRUE(t.waitFor("Are Values Correct"));
+}
+
+}  // namespace brelko::testing

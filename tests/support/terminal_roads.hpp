@@ -1,0 +1,13 @@
+// The first steps of every road through the real program in a pseudo-terminal.
+#pragma once
+
+#include "support/pty_terminal.hpp"
+
+namespace brelko::testing {
+
+// Past the title to the material name prompt, the screen settled.
+void reachNamePrompt(PtyTerminal& terminal);
+// Name A36, E = 29,000,000 and Fy = 36,000 typed; the confirmation waits.
+void typeMaterial(PtyTerminal& terminal);
+
+}  // namespace brelko::testing
