@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "batch/batch_tool.hpp"
-#include "driver/program.hpp"
+#include "run/run_program.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/signals.hpp"
 #include "platform/stream_mode.hpp"

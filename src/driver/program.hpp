@@ -42,16 +42,4 @@ struct Program {
     StressTable stressTable;
 };
 
-// How a run ended, for the exit status.
-enum class RunOutcome { Finished, InputEnded, Terminated };
-
-struct RunResult {
-    RunOutcome outcome = RunOutcome::Finished;
-    int signal = 0;
-};
-
-// The whole program: title, material, run choice and the chosen run, to its end. The printer
-// is closed and the display told of the end whatever way the run ends.
-RunResult runProgram(Program& program);
-
 }  // namespace brelko

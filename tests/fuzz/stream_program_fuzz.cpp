@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/utf8.hpp"
-#include "driver/program.hpp"
+#include "run/run_program.hpp"
 #include "fuzz_check.hpp"
 #include "platform/stream_mode.hpp"
 

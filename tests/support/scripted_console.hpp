@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
-#include "driver/program.hpp"
+#include "run/run_program.hpp"
 #include "engine/run_error.hpp"
 
 namespace brelko::testing {

@@ -6,6 +6,7 @@
 #include "driver/material_entry.hpp"
 #include "driver/program.hpp"
 #include "engine/column_formula.hpp"
+#include "run/run_program.hpp"
 #include "single/column_run.hpp"
 #include "table/table_run.hpp"
 #include "title/title_screen.hpp"
