@@ -44,6 +44,9 @@ public:
     virtual void ending(const ScreenModel& screen) { (void)screen; }
     virtual void beep() {}
     virtual void setInsertMode(bool on) { (void)on; }
+    // True when the display can show the title's picture (pixels or blocks); the picture is
+    // drawn only for a display that can show it.
+    virtual bool showsGraphics() const { return false; }
     // The graphic title: the frame is shown under the model's text cells until it is left.
     virtual void enterGraphics(const GraphicsFrame& frame) { (void)frame; }
     virtual void leaveGraphics() {}

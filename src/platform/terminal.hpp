@@ -41,6 +41,7 @@ public:
     void ending(const ScreenModel& screen) override;
     void beep() override;
     void setInsertMode(bool on) override;
+    bool showsGraphics() const override { return true; }
     void enterGraphics(const GraphicsFrame& frame) override;
     void leaveGraphics() override;
 
