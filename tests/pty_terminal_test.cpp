@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_run.hpp"
 #include "support/pty_terminal.hpp"
 
 namespace brelko::testing {
@@ -159,6 +160,42 @@ TEST(PtyTerminal, ChildSeesTermAndExtraEnvironment)
     ASSERT_EQ(terminal.waitExit(), 0);
     EXPECT_EQ(terminal.row(1), "screen seen 7");
     EXPECT_EQ(terminal.row(2), "7");
+}
+
+// What the shell running the tests has set never reaches the program; what a test chooses does.
+struct EnvironmentCase {
+    const char* name;
+    std::vector<std::string> chosen;
+    const char* seen;  // LANG LC_ALL LC_CTYPE BRELKO42_PRINTER LINES TERM
+};
+
+const EnvironmentCase kEnvironmentCases[] = {
+    {"nothing chosen", {}, "C.UTF-8 C.UTF-8 - - - vt100"},
+    {"the locale left unset", {"LANG", "LC_ALL"}, "- - - - - vt100"},
+    {"a locale and a printer chosen", {"LC_ALL=C", "BRELKO42_PRINTER=/dev/null"}, "C.UTF-8 C - /dev/null - vt100"},
+    {"the size chosen", {"LINES=30"}, "C.UTF-8 C.UTF-8 - - 30 vt100"},
+};
+
+TEST(PtyTerminal, ChildEnvironmentIsTheTestsChoiceNotTheShells)
+{
+    const char* const kInherited[][2] = {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", "fr_FR"}, {"LC_CTYPE", "POSIX"},
+                                         {"BRELKO42_PRINTER", "/tmp/inherited"}, {"LINES", "3"}, {"TERM", "linux"}};
+    for (const auto& variable : kInherited) ::setenv(variable[0], variable[1], 1);
+    const std::string script =
+        R"(echo "${LANG:--} ${LC_ALL:--} ${LC_CTYPE:--} ${BRELKO42_PRINTER:--} ${LINES:--} ${TERM:--}")";
+    for (const EnvironmentCase& c : kEnvironmentCases) {
+        PtyOptions options;
+        options.term = "vt100";
+        options.env = c.chosen;
+        PtyTerminal terminal(shell(script), options);
+        ASSERT_EQ(terminal.waitExit(), 0) << c.name;
+        EXPECT_EQ(terminal.row(1), c.seen) << c.name << ": in a pseudo-terminal";
+        std::vector<std::string> chosen = c.chosen;
+        chosen.push_back("TERM=vt100");
+        const ProcessResult piped = runProcess(shell(script), "", chosen);
+        EXPECT_EQ(piped.out, std::string(c.seen) + "\n") << c.name << ": through pipes";
+    }
+    for (const auto& variable : kInherited) ::unsetenv(variable[0]);
 }
 
 TEST(PtyTerminal, InheritedColumnsDoNotPinTheSize)

@@ -1,6 +1,8 @@
 // posix_spawn with three pipes, read and written with poll so no pipe fills up.
 #include "support/process_run.hpp"
 
+#include "support/child_environment.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,26 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace brelko::testing {
 
 namespace {
-
-std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string current(*entry);
-        const std::string name = current.substr(0, current.find('='));
-        bool replaced = false;
-        for (const std::string& e : extra)
-            if (e.substr(0, e.find('=')) == name) replaced = true;
-        if (!replaced) merged.push_back(current);
-    }
-    merged.insert(merged.end(), extra.begin(), extra.end());
-    return merged;
-}
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
@@ -53,7 +38,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<std::string> args = argv;
-    std::vector<std::string> environment = mergedEnvironment(env);
+    std::vector<std::string> environment = childEnvironment("xterm-256color", env);
     std::vector<char*> argp = pointers(args);
     std::vector<char*> envp = pointers(environment);
     pid_t pid = 0;

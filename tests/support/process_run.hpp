@@ -13,7 +13,8 @@ struct ProcessResult {
     int status = -1;  // the exit status, or 128 + the signal that ended it
 };
 
-// `env` holds NAME=VALUE entries added to (or replacing those of) the test's environment.
+// `env` holds NAME=VALUE entries to set and bare NAMEs to leave unset, over the environment
+// of child_environment.hpp.
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input,
                          const std::vector<std::string>& env = {});
 

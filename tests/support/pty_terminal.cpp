@@ -23,8 +23,7 @@
 #include <system_error>
 
 #include "console/utf8.hpp"
-
-extern char** environ;
+#include "support/child_environment.hpp"
 
 namespace brelko::testing {
 
@@ -70,29 +69,6 @@ std::string sttyOf(int fd)
     termios modes{};
     if (tcgetattr(fd, &modes) != 0) throwErrno("tcgetattr");
     return sttyFormat(modes);
-}
-
-std::string_view nameOf(std::string_view entry)
-{
-    return entry.substr(0, entry.find('='));
-}
-
-// The parent's environment with TERM and the extra entries put in. LINES and COLUMNS are
-// dropped: they would override the size that the pty reports.
-std::vector<std::string> childEnvironment(const PtyOptions& options)
-{
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string_view name = nameOf(*entry);
-        if (name != "LINES" && name != "COLUMNS") result.emplace_back(*entry);
-    }
-    std::vector<std::string> overrides{"TERM=" + options.term};
-    overrides.insert(overrides.end(), options.env.begin(), options.env.end());
-    for (const std::string& entry : overrides) {
-        std::erase_if(result, [&](const std::string& old) { return nameOf(old) == nameOf(entry); });
-        result.push_back(entry);
-    }
-    return result;
 }
 
 std::vector<char*> nullTerminated(std::vector<std::string>& strings)
@@ -157,7 +133,7 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
     answers_ = options.answers;
     ownDeviceAttributes_ = std::any_of(answers_.begin(), answers_.end(),
                                        [](const QueryAnswer& a) { return a.query == "\033[c"; });
-    std::vector<std::string> env = childEnvironment(options);
+    std::vector<std::string> env = childEnvironment(options.term, options.env);
     std::vector<char*> argvPointers = nullTerminated(argv);
     std::vector<char*> envPointers = nullTerminated(env);
 

@@ -32,7 +32,8 @@ struct PtyOptions {
     // Off: the switch to the alternate screen is ignored, so the program's last screen stays
     // readable after it ends, as on a terminal without one.
     bool alternateScreen = true;
-    // Extra NAME=VALUE entries for the child; they override inherited ones and `term`.
+    // NAME=VALUE entries set for the child, bare NAMEs left unset (child_environment.hpp says
+    // what else it gets: C.UTF-8, `term`, no size and no printer unless set here).
     std::vector<std::string> env;
     std::string term = "xterm-256color";
     // A query of the device attributes (ESC [ c) among these replaces libvterm's own answer.
