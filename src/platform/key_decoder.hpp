@@ -43,6 +43,8 @@ public:
     void delayPassed();
     // The next key decoded and not yet taken.
     std::optional<Key> takeKey();
+    // A key is decoded and not yet taken.
+    bool hasKey() const { return taken_ < keys_.size(); }
     // A sequence is begun: the next code belongs to it only if it comes within the Esc delay.
     bool midSequence() const { return pending_ != Pending::None; }
     // Forgets the keys not taken and the sequence begun, as the typed keys are dropped.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -161,6 +162,8 @@ Terminal::Terminal()
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
+    // Typed-ahead keys are looked for once per update, in show; not again inside ncurses.
+    typeahead(-1);
     defineColours();
     decoder_ = KeyDecoder(bindKeys());
     findCursorShapes();
@@ -188,7 +191,8 @@ void Terminal::restore() noexcept
 
 void Terminal::ending(const ScreenModel& model)
 {
-    show(model);
+    lastShown_ = &model;
+    redraw();
     int last = 0;
     for (int r = 1; r <= kScreenRows; ++r)
         if (!model.rowText(r).empty()) last = r;
@@ -243,27 +247,36 @@ void Terminal::drawEnlargeMessage()
     curs_set(0);
 }
 
-void Terminal::drawText(const ScreenModel& model)
+void Terminal::drawCell(const ScreenModel& model, int r, int c)
 {
-    const int rows = LINES < kScreenRows ? LINES : kScreenRows;
     const QuadrantPicture* quadrants = title_ ? title_->quadrants.get() : nullptr;
     // The text screen is drawn in the terminal's own colours: ncurses ends every update in
     // the default colours, so text in a colour pair would cost two colour changes a key.
-    const CellColour text{0, A_NORMAL};
-    const CellColour titleText = cellColour(kBrightWhite, kBlack);
+    const char32_t ch = model.cell(r, c);
+    wchar_t glyph[2] = {displayable(ch), L'\0'};
+    CellColour colour = title_ && ch != U' ' ? cellColour(kBrightWhite, kBlack) : CellColour{0, A_NORMAL};
+    if (quadrants != nullptr && ch == U' ') {
+        const QuadrantCell& q = (*quadrants)[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+        glyph[0] = static_cast<wchar_t>(q.glyph);
+        colour = cellColour(q.fg, q.bg);
+    }
+    cchar_t cell;
+    setcchar(&cell, glyph, colour.attributes, colour.pair, nullptr);
+    mvadd_wch(r - 1, c - 1, &cell);
+}
+
+void Terminal::drawText(const ScreenModel& model)
+{
+    const int rows = LINES < kScreenRows ? LINES : kScreenRows;
+    const bool whole = drawnCells_.empty();
+    if (whole) drawnCells_.assign(static_cast<std::size_t>(kScreenRows * kScreenColumns), U'\0');
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
+            char32_t& drawn = drawnCells_[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
             const char32_t ch = model.cell(r, c);
-            wchar_t glyph[2] = {displayable(ch), L'\0'};
-            CellColour colour = title_ && ch != U' ' ? titleText : text;
-            if (quadrants != nullptr && ch == U' ') {
-                const QuadrantCell& q = (*quadrants)[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
-                glyph[0] = static_cast<wchar_t>(q.glyph);
-                colour = cellColour(q.fg, q.bg);
-            }
-            cchar_t cell;
-            setcchar(&cell, glyph, colour.attributes, colour.pair, nullptr);
-            mvadd_wch(r - 1, c - 1, &cell);
+            if (!whole && drawn == ch) continue;
+            drawCell(model, r, c);
+            drawn = ch;
         }
     }
     placeCursor(model, rows);
@@ -299,21 +312,37 @@ void Terminal::showCursorShape()
 void Terminal::show(const ScreenModel& model)
 {
     lastShown_ = &model;
+    if (inputPending()) {
+        drawDeferred_ = true;
+        return;
+    }
     redraw();
+}
+
+bool Terminal::inputPending()
+{
+    if (!keysReadEarly_.empty() || decoder_.hasKey()) return true;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
 }
 
 void Terminal::redraw()
 {
+    drawDeferred_ = false;
     if (tooSmall()) {
+        drawnCells_.clear();
         drawEnlargeMessage();
         refresh();
-        return;
+    } else {
+        if (lastShown_ != nullptr) drawText(*lastShown_);
+        refresh();
+        writeToTerminal(shapeToSend_);
+        shapeToSend_.clear();
+        sendPicture();
     }
-    if (lastShown_ != nullptr) drawText(*lastShown_);
-    refresh();
-    writeToTerminal(shapeToSend_);
-    shapeToSend_.clear();
-    sendPicture();
+    // Beeps that came while keys were taken together ring once.
+    if (bellPending_) ::beep();
+    bellPending_ = false;
 }
 
 void Terminal::sendPicture()
@@ -381,6 +410,7 @@ void Terminal::enterGraphics(const GraphicsFrame& frame)
 {
     if (!graphics_) graphics_ = askForGraphics();
     title_ = prepareTitle(frame);
+    drawnCells_.clear();
 }
 
 void Terminal::leaveGraphics()
@@ -388,6 +418,7 @@ void Terminal::leaveGraphics()
     erasePicture();
     title_.reset();
     erase();
+    drawnCells_.clear();
 }
 
 std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)
@@ -410,6 +441,8 @@ Key Terminal::readKey(KeyWait)
             if (signo == SIGINT) return Key::of(KeyCode::Break);
             throw TerminationRequested{signo};
         }
+        // Bytes that were waiting may have made no key (an answer to a query, a resize).
+        if (drawDeferred_ && !inputPending()) redraw();
         if (const std::optional<Key> key = nextKey()) return *key;
     }
 }
@@ -428,6 +461,7 @@ std::optional<Key> Terminal::nextKey()
         } else if (read->status == KEY_CODE_YES && read->code == KEY_RESIZE) {
             if (!inSequence) {
                 clearok(curscr, TRUE);
+                drawnCells_.clear();
                 redraw();
                 return std::nullopt;
             }
@@ -451,9 +485,13 @@ void Terminal::discardTypedKeys()
     flushinp();
 }
 
-void Terminal::pause(std::chrono::milliseconds duration) { napms(static_cast<int>(duration.count())); }
+void Terminal::pause(std::chrono::milliseconds duration)
+{
+    if (drawDeferred_) redraw();
+    napms(static_cast<int>(duration.count()));
+}
 
-void Terminal::beep() { ::beep(); }
+void Terminal::beep() { bellPending_ = true; }
 
 void Terminal::setInsertMode(bool on) { insertMode_ = on; }
 

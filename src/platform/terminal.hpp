@@ -66,7 +66,11 @@ private:
     // The next code typed: kept ones first, else from ncurses within the time given.
     std::optional<ReadCode> nextCode(int timeoutMilliseconds);
     void redraw();
+    // True when a key, or bytes that may make one, are already waiting: the screen is brought
+    // up to date once they are all taken.
+    bool inputPending();
     void drawText(const ScreenModel& screen);
+    void drawCell(const ScreenModel& screen, int row, int column);
     void drawEnlargeMessage();
     void placeCursor(const ScreenModel& model, int rows);
     void showCursorShape();
@@ -85,6 +89,11 @@ private:
     ::screen* screen_ = nullptr;
     KeyDecoder decoder_;
     const ScreenModel* lastShown_ = nullptr;
+    bool drawDeferred_ = false;
+    bool bellPending_ = false;
+    // The cells as last drawn, so an update draws only what changed; empty after anything
+    // that leaves the terminal's screen other than the model (a clear, a resize, the title).
+    std::vector<char32_t> drawnCells_;
     std::optional<TerminalGraphics> graphics_;
     std::optional<TitlePicture> title_;
     std::deque<ReadCode> keysReadEarly_;
