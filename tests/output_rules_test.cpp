@@ -2,6 +2,12 @@
 // wrap and scroll on the screen, and the printer's column counter and line ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keyboard_input.hpp"
+
 #include "console/output_statement.hpp"
 #include "engine/run_error.hpp"
 #include "support/scripted_console.hpp"
@@ -143,6 +149,7 @@ TEST(OutputRules, PrinterTargetHoldsForOneStatementOnly)
     writeText(f.console, "paper", Separator::None);
     endStatement(f.console);
     writeText(f.console, "screen", Separator::NewLine);
+    f.console.printer.flush();
     EXPECT_EQ(f.printer.bytes, "paper");
     EXPECT_EQ(f.console.screen.rowText(1), "screen");
     EXPECT_EQ(f.printer.opens, 1);
@@ -159,6 +166,76 @@ TEST(OutputRules, PrinterLineEndsAndTheAutomaticEndAt80)
     writeText(f.console, std::string(85, 'd'), Separator::NewLine);
     EXPECT_EQ(f.printer.bytes, "ab\r\n" + std::string(80, 'c') + "\r\n\r\n" + std::string(80, 'd') + "\r\n" +
                                    std::string(5, 'd') + "\r\n");
+}
+
+// What ends a printer write: a line end, the automatic line end at 80, a wait for a key
+// and the close; nothing else.
+TEST(OutputRules, PrinterGetsOneWriteForEachLine)
+{
+    const struct {
+        const char* name;
+        std::function<void(Console&)> print;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"a line in three items",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, "KL/r", Separator::Zone);
+             tabTo(c, 20);
+             writeText(c, "Fa", Separator::NewLine);
+         },
+         {"KL/r" + std::string(15, ' ') + "Fa\r\n"}},
+        {"a line over 80 characters",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, std::string(85, 'd'), Separator::NewLine);
+         },
+         {std::string(80, 'd') + "\r\n", "ddddd\r\n"}},
+        {"exactly 80 characters, then the new line",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, std::string(80, 'c'), Separator::NewLine);
+         },
+         {std::string(80, 'c') + "\r\n", "\r\n"}},
+        {"a statement left open, then a wait for a key",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, "open", Separator::None);
+             endStatement(c);
+             waitKey(c);
+         },
+         {"open"}},
+        {"a statement left open, then a typed line",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, "open", Separator::None);
+             endStatement(c);
+             readLine(c, "", false);
+         },
+         {"open"}},
+        {"a statement left open, then the close",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, "open", Separator::Zone);
+             endStatement(c);
+             c.printer.close();
+         },
+         {"open" + std::string(10, ' ')}},
+        {"two lines, the second left open and never flushed",
+         [](Console& c) {
+             usePrinter(c);
+             writeText(c, "one", Separator::NewLine);
+             usePrinter(c);
+             writeText(c, "two", Separator::None);
+         },
+         {"one\r\n"}},
+    };
+    for (const auto& row : cases) {
+        Fixture f;
+        f.keys.line("k");
+        row.print(f.console);
+        EXPECT_EQ(f.printer.writes, row.writes) << row.name;
+    }
 }
 
 TEST(OutputRules, PrinterIsOpenedOnTheFirstCharacterOnly)

@@ -89,6 +89,7 @@ std::string readLine(Console& console, std::string_view prompt, bool keepLine)
 std::string waitKey(Console& console)
 {
     endStatement(console);
+    console.printer.flush();
     console.display.show(console.screen);
     const Key key = console.keys.readKey(KeyWait::Single);
     if (key.code == KeyCode::Break) throw BreakRequested{};

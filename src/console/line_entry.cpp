@@ -72,6 +72,8 @@ std::string enterLine(Console& console)
         view.anchor -= kScreenColumns;
         console.screen.moveTo(kWindowRows, 1);
     }
+    // What was printed reaches the printer before the program waits for the user.
+    console.printer.flush();
     bool insertShown = false;
     for (;;) {
         console.display.show(console.screen);

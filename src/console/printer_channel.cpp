@@ -1,41 +1,52 @@
-// Each character is handed to the port before the next one, so a failure at any byte
-// leaves exactly the bytes before it at the destination.
+// The port is opened by the first character, as a printer that is not there fails at once;
+// the bytes then wait in the channel until their line is complete, so the destination
+// gets one write a line and a failure names the write that held the failing byte.
 #include "console/printer_channel.hpp"
-
-#include <string>
 
 #include "console/screen_model.hpp"
 #include "console/utf8.hpp"
 
 namespace brelko {
 
-void PrinterChannel::send(std::string_view bytes)
+void PrinterChannel::putCharacter(char32_t c)
 {
     if (!open_) {
         port_.open();
         open_ = true;
     }
-    port_.write(bytes);
-}
-
-void PrinterChannel::putCharacter(char32_t c)
-{
-    std::string bytes;
-    appendUtf8(bytes, c);
-    send(bytes);
+    appendUtf8(collected_, c);
     if (c >= 32) ++column_;
     if (column_ >= kScreenColumns) newLine();
 }
 
 void PrinterChannel::newLine()
 {
-    send("\r\n");
+    if (!open_) {
+        port_.open();
+        open_ = true;
+    }
+    collected_ += "\r\n";
     column_ = 0;
+    flush();
+}
+
+void PrinterChannel::flush()
+{
+    if (collected_.empty()) return;
+    std::string line;
+    line.swap(collected_);
+    port_.write(line);
 }
 
 void PrinterChannel::close() noexcept
 {
-    if (open_) port_.close();
+    if (!open_) return;
+    try {
+        flush();
+    } catch (...) {
+        // The run is over: a destination that fails now has nothing left to be told.
+    }
+    port_.close();
     open_ = false;
 }
 

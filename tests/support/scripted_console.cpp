@@ -67,6 +67,7 @@ void MemoryPrinter::open()
 
 void MemoryPrinter::write(std::string_view data)
 {
+    writes.emplace_back(data);
     for (char c : data) {
         if (failAt && bytes.size() >= *failAt) throw FatalError{failure, FailurePlace::PrinterWrite};
         bytes.push_back(c);

@@ -55,6 +55,8 @@ public:
     void write(std::string_view bytes) override;
     void close() noexcept override { ++closes; }
     std::string bytes;
+    // Each write as the port received it.
+    std::vector<std::string> writes;
     int opens = 0;
     int closes = 0;
     // Fails with this error when the byte at this offset would be written.
