@@ -368,6 +368,49 @@ TEST(BatchSvg, CurveValidatesRendersAndMarksCc)
     EXPECT_EQ(image.inkedNear({xOf(Cc) + 6, yOf(12)}, 1, darkGrey), false) << "beside the line at Cc";
 }
 
+// The labels under the KL/r axis: the texts centred below it that are numbers.
+std::vector<std::string> klrTickLabels(const std::string& svg)
+{
+    std::vector<std::string> labels;
+    const std::size_t axes = svg.find("<g id=\"axes\"");
+    const std::size_t end = svg.find("</g>", axes);
+    for (std::size_t at = svg.find("<text", axes); at < end; at = svg.find("<text", at + 1)) {
+        const std::size_t close = svg.find('>', at);
+        const std::string tag = svg.substr(at, close - at + 1);
+        const std::string text = svg.substr(close + 1, svg.find('<', close) - close - 1);
+        if (attributeOf(tag, "text-anchor") == "middle" && attributeOf(tag, "transform").empty() && !text.empty() &&
+            std::isdigit(static_cast<unsigned char>(text.front())))
+            labels.push_back(text);
+    }
+    return labels;
+}
+
+// About eight steps of 1, 2 or 5 times a power of ten; a span that is that multiple exactly
+// takes it, and whole steps only.
+TEST(BatchSvg, KLrTicksAreOneTwoOrFiveTimesAPowerOfTen)
+{
+    const struct {
+        const char *from, *to;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"1", "9", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"1", "17", {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18"}},
+        {"1", "18", {"0", "5", "10", "15", "20"}},
+        {"1", "41", {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45"}},
+        {"1", "42", {"0", "10", "20", "30", "40", "50"}},
+        {"1", "81", {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90"}},
+        {"1", "200", {"0", "50", "100", "150", "200"}},
+        {"1", "5", {"1", "2", "3", "4", "5"}},
+        {"50", "50", {"20", "30", "40", "50", "60", "70", "80"}},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result =
+            batch({"table", "-E", "29000", "--Fy", "36", "--from", c.from, "--to", c.to, "--format", "svg"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(klrTickLabels(result.out), c.labels) << c.from << " to " << c.to;
+    }
+}
+
 TEST(BatchHelp, HelpAndVersionGoToStandardOutput)
 {
     const struct {
@@ -424,12 +467,16 @@ TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
         {"infinity", {"table", "-E", "-Infinity", "--Fy", "36"}, 2, "-E: \"-Infinity\" is not a finite number"},
         {"beyond single precision", {"table", "-E", "3.5e38", "--Fy", "36"}, 2,
          "-E: \"3.5e38\" is beyond the single-precision range"},
-        {"from above to", tableWith({"--from", "50", "--to", "49"}), 2, "--from 50 is above --to 49"},
-        {"from 0", tableWith({"--from", "0"}), 2, "--from: 0 is outside 1 to 199"},
-        {"from 200", tableWith({"--from", "200", "--to", "200"}), 2, "--from: 200 is outside 1 to 199"},
         {"from rounded to 0", tableWith({"--from", "0.4"}), 2, "--from: 0 is outside 1 to 199"},
-        {"to 201", tableWith({"--to", "201"}), 2, "--to: 201 is above 200"},
         {"to beyond 16 bits", tableWith({"--to", "40000"}), 2, "--to: \"40000\" is outside -32768 to 32767"},
+        {"to just beyond 16 bits", tableWith({"--to", "32768"}), 2, "--to: \"32768\" is outside -32768 to 32767"},
+        {"to rounded beyond 16 bits", tableWith({"--to", "32767.5"}), 2,
+         "--to: \"32767.5\" is outside -32768 to 32767"},
+        {"to at the 16-bit limit is read", tableWith({"--to", "32767"}), 2, "--to: 32767 is above 200"},
+        {"from at the lower 16-bit limit is read", tableWith({"--from", "-32768"}), 2,
+         "--from: -32768 is outside 1 to 199"},
+        {"from just below 16 bits", tableWith({"--from", "-32769"}), 2,
+         "--from: \"-32769\" is outside -32768 to 32767"},
         {"fraction with %", tableWith({"--from", "1.5%"}), 2, "--from: \"1.5%\" is not a whole number"},
         {"name of 10,000 characters", tableWith({"--name", std::string(10000, 'A')}), 2,
          "--name: the text is longer than 255 characters"},
@@ -459,6 +506,75 @@ TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
             EXPECT_TRUE(message.size() > 1 && message[1].starts_with("Usage: brelko42 solve")) << c.name;
         else
             EXPECT_EQ(message.size(), 1u) << c.name;
+    }
+}
+
+// Each limit of an option: the value at it is taken and gives its output, the nearest value
+// beyond it is refused with its message.
+TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
+{
+    const auto table = [](std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"table", "-E", "29000", "--Fy", "36", "--format", "json"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    const auto solve = [](std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"solve", "-E", "29000", "--Fy", "36", "-L", "120", "-r", "2", "--format",
+                                              "json"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string name255 = std::string(255, 'N');
+    const std::string id255 = repeated("\xc3\xa9", 255);  // 255 characters of two bytes each
+    const struct {
+        const char* name;
+        std::vector<std::string> atLimit;
+        std::size_t rows;       // rows of the output taken at the limit
+        std::string pointer;    // one value of that output, and what it holds
+        SingleJson shown;
+        std::vector<std::string> beyond;
+        std::string message;
+    } cases[] = {
+        {"--from 1", table({"--from", "1", "--to", "3"}), 3, "/rows/0/KLr", 1, table({"--from", "0"}),
+         "--from: 0 is outside 1 to 199"},
+        {"--from 199", table({"--from", "199"}), 2, "/rows/0/KLr", 199, table({"--from", "200", "--to", "200"}),
+         "--from: 200 is outside 1 to 199"},
+        {"--to 200", table({"--from", "190", "--to", "200"}), 11, "/rows/10/KLr", 200, table({"--to", "201"}),
+         "--to: 201 is above 200"},
+        {"--from equal to --to", table({"--from", "50", "--to", "50"}), 1, "/rows/0/KLr", 50,
+         table({"--from", "50", "--to", "49"}), "--from 50 is above --to 49"},
+        {"-K 0.5", solve({"-K", "0.5"}), 1, "/rows/0/KLr", 30, solve({"-K", "0.49999997"}),
+         "-K: 0.49999997 is outside 0.5 to 20"},
+        {"-K 20", solve({"-K", "20"}), 1, "/rows/0/KLr", 1200, solve({"-K", "20.000002"}),
+         "-K: 20.000002 is outside 0.5 to 20"},
+        {"--name of 255 characters", table({"--name", name255, "--from", "1", "--to", "1"}), 1, "/material/name",
+         name255, table({"--name", name255 + "N"}), "--name: the text is longer than 255 characters"},
+        {"--id of 255 characters counted as characters", solve({"-K", "1", "--id", id255}), 1, "/identification",
+         id255, solve({"-K", "1", "--id", id255 + "\xc3\xa9"}), "--id: the text is longer than 255 characters"},
+        {"-E at the largest single-precision value",
+         {"table", "-E", "3.4028235e38", "--Fy", "36", "--from", "1", "--to", "1", "--format", "json"}, 1,
+         "/material/E", 3.4028235e38f, {"table", "-E", "3.4028236e38", "--Fy", "36"},
+         "-E: \"3.4028236e38\" is beyond the single-precision range"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult taken = batch(c.atLimit);
+        ASSERT_EQ(taken.status, 0) << c.name << ": " << taken.err;
+        EXPECT_EQ(taken.err, "") << c.name;
+        const SingleJson document = SingleJson::parse(taken.out);
+        EXPECT_EQ(document["rows"].size(), c.rows) << c.name;
+        EXPECT_EQ(document.at(SingleJson::json_pointer(c.pointer)), c.shown) << c.name;
+
+        const ProcessResult refused = batch(c.beyond);
+        EXPECT_EQ(refused.status, 2) << c.name;
+        EXPECT_EQ(refused.out, "") << c.name;
+        const std::vector<std::string> message = lines(refused.err);
+        ASSERT_FALSE(message.empty()) << c.name;
+        EXPECT_EQ(message[0], "brelko42: " + c.message) << c.name;
     }
 }
 

@@ -109,6 +109,13 @@ const DecodeCase kDecodeCases[] = {
     {"three bytes", {typed("\xe2\x82\xac")}, {chr(U'€')}},
     {"four bytes", {typed("\xf0\x9f\x98\x80")}, {chr(U'\U0001F600')}},
     {"the highest code point", {typed("\xf4\x8f\xbf\xbf")}, {chr(U'\U0010FFFF')}},
+    // Each lead byte range at both its ends, and the code points next to the forms refused below.
+    {"the last lead byte of two", {typed("\xdf\xbf")}, {chr(0x7FF)}},
+    {"the first lead byte of three", {typed("\xe0\xa0\x80")}, {chr(0x800)}},
+    {"the last code point before the surrogates", {typed("\xed\x9f\xbf")}, {chr(0xD7FF)}},
+    {"the first code point after the surrogates", {typed("\xee\x80\x80")}, {chr(0xE000)}},
+    {"the last lead byte of three", {typed("\xef\x80\x80\xef\xbf\xbf")}, {chr(0xF000), chr(0xFFFF)}},
+    {"the first lead byte of four", {typed("\xf0\x90\x80\x80")}, {chr(0x10000)}},
     {"the first character after the C1 controls", {typed("\xc2\xa0")}, {chr(0xA0)}},
     {"a character delivered byte by byte", {typed("\xe2"), typed("\x82"), typed("\xac")}, {chr(U'€')}},
     {"characters among letters", {typed("a\xc3\xa9z")}, {chr('a'), chr(U'é'), chr('z')}},

@@ -47,6 +47,34 @@ TEST(Prompts, TypingOnRow24ScrollsTheWindow)
     EXPECT_EQ(f.console.screen.row(), 24);
 }
 
+// The screen shown as the last key before Enter is awaited: the window scrolls only once the
+// line passes column 80 of row 24.
+TEST(Prompts, TypingScrollsTheWindowOnlyPastColumn80OfRow24)
+{
+    const struct {
+        const char* name;
+        std::size_t typed;
+        std::string row1, row23, row24;
+    } cases[] = {
+        {"up to column 79", 10, "top", "", std::string(69, ' ') + std::string(10, 'c')},
+        {"up to column 80", 11, "top", "", std::string(69, ' ') + std::string(11, 'c')},
+        {"one past column 80", 12, "", std::string(69, ' ') + std::string(11, 'c'), "c"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        moveCursor(f.console, 1, 1);
+        writeText(f.console, "top", Separator::NewLine);
+        moveCursor(f.console, 24, 70);
+        f.keys.line(std::string(c.typed, 'c'));
+        readLine(f.console, "", false);
+        ASSERT_FALSE(f.display.shownScreens.empty()) << c.name;
+        const std::vector<std::string>& screen = f.display.shownScreens.back();
+        EXPECT_EQ(screen[0], c.row1) << c.name;
+        EXPECT_EQ(screen[22], c.row23) << c.name;
+        EXPECT_EQ(screen[23], c.row24) << c.name;
+    }
+}
+
 TEST(Prompts, EditingKeysShowTheEditedLine)
 {
     Fixture f;

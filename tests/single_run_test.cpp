@@ -273,6 +273,28 @@ TEST(ReviewMenu, WrongKeysGiveTheMessage)
     }
 }
 
+TEST(ReviewMenu, EachLetterInEitherCaseChangesItsValue)
+{
+    const struct {
+        const char* letter;
+        float K, L, r;
+    } cases[] = {
+        {"K", 3, 120, 2}, {"k", 3, 120, 2}, {"L", 1, 3, 2}, {"l", 1, 3, 2}, {"r", 1, 120, 3}, {"R", 1, 120, 3},
+    };
+    for (const auto& c : cases) {
+        ScriptedRun run;
+        typeColumn(run, "1", "120", "2");
+        run.keys.type(" R");
+        run.keys.line(c.letter);
+        run.keys.line("3");
+        run.run();
+        EXPECT_EQ(run.program.caseIndex, 2) << c.letter;
+        EXPECT_EQ(run.program.column.K, c.K) << c.letter;
+        EXPECT_EQ(run.program.column.L, c.L) << c.letter;
+        EXPECT_EQ(run.program.column.r, c.r) << c.letter;
+    }
+}
+
 TEST(SolveFaults, EndTheRunWithTheirMessageAndNothingStored)
 {
     const struct {

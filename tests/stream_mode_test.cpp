@@ -57,12 +57,25 @@ TEST(StreamMode, ControlBytesAndLongLinesNeverReachTheTranscriptRaw)
     EXPECT_NE(result.out.find("ab[31mc\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos) << "invalid bytes show as U+FFFD";
 }
 
-TEST(StreamMode, CtrlCInALineIsTheBreakKey)
+// A line typed at the material name prompt: its Tab and Ctrl-C act as those keys.
+TEST(StreamMode, TabAndCtrlCInALineAreTheirKeys)
 {
-    const auto result = runProcess({BRELKO42_BINARY}, " \nSte\x03" "el\n");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("               Ste*Break*\n"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Hit any key"), std::string::npos) << "no closing prompt when redirected";
+    const struct {
+        const char* name;
+        std::string line;
+        int status;
+        std::string row;
+    } cases[] = {
+        {"Ctrl-C is the break key", "Ste\x03" "el", 0, "               Ste*Break*\n"},
+        {"Tab moves to the next stop of eight", "A\tB", 1, "               A       B\n"},
+        {"Tab at the start of the line", "\tB", 1, "                       B\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runProcess({BRELKO42_BINARY}, " \n" + c.line + "\n", {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_NE(result.out.find(c.row), std::string::npos) << c.name << "\n" << result.out;
+        EXPECT_EQ(result.out.find("Hit any key"), std::string::npos) << c.name << ": no closing prompt when redirected";
+    }
 }
 
 TEST(StreamMode, FatalReportWritesItsLineOnly)

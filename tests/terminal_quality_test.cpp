@@ -58,13 +58,16 @@ std::string differences(const Shown& a, const Shown& b)
     return text;
 }
 
-struct SmallSize {
+struct SizeCase {
     int rows, cols;
+    bool tooSmall;
 };
 
-TEST(TerminalResize, TooSmallShowsTheMessageAndGrownBackTheScreenAsItWas)
+// 80 x 24 is the least that is used; a row or a column fewer asks for more.
+TEST(TerminalResize, BelowTheMinimumShowsTheMessageAndGrownBackTheScreenAsItWas)
 {
-    for (const SmallSize size : {SmallSize{24, 79}, SmallSize{23, 80}, SmallSize{10, 40}}) {
+    const SizeCase sizes[] = {{24, 80, false}, {24, 79, true}, {23, 80, true}, {10, 40, true}};
+    for (const SizeCase size : sizes) {
         const std::string name = std::to_string(size.cols) + " x " + std::to_string(size.rows);
         // LINES and COLUMNS left over from a shell do not pin the size.
         PtyOptions options;
@@ -75,15 +78,24 @@ TEST(TerminalResize, TooSmallShowsTheMessageAndGrownBackTheScreenAsItWas)
         ASSERT_TRUE(t.waitForRow(9, kPrompt + "abc")) << name;
         Shown expected = shown(t);
         t.resize(size.rows, size.cols);
-        EXPECT_TRUE(t.waitFor(kEnlarge)) << name << "\n" << t.screenText();
-        EXPECT_FALSE(t.cursorVisible()) << name;
         t.type("de");
-        t.pump(50ms);
-        EXPECT_NE(t.screenText().find(kEnlarge), std::string::npos) << name << ": still too small";
-        t.resize(25, 80);
-        ASSERT_TRUE(t.waitForRow(9, kPrompt + "abcde")) << name << ": the keys typed meanwhile are kept";
         expected.rows[8] = kPrompt + "abcde";
         expected.cursor = {9, 21};
+        if (size.tooSmall) {
+            EXPECT_TRUE(t.waitFor(kEnlarge)) << name << "\n" << t.screenText();
+            EXPECT_FALSE(t.cursorVisible()) << name;
+            t.pump(50ms);
+            EXPECT_NE(t.screenText().find(kEnlarge), std::string::npos) << name << ": still too small";
+        } else {
+            EXPECT_TRUE(t.waitForRow(9, kPrompt + "abcde")) << name << "\n" << t.screenText();
+            Shown fitted = expected;
+            fitted.rows.resize(static_cast<std::size_t>(size.rows));
+            const Shown now = shown(t);
+            EXPECT_EQ(now, fitted) << name << "\n" << differences(now, fitted);
+            EXPECT_TRUE(t.cursorVisible()) << name;
+        }
+        t.resize(25, 80);
+        ASSERT_TRUE(t.waitForRow(9, kPrompt + "abcde")) << name << ": the keys typed meanwhile are kept";
         const Shown after = shown(t);
         EXPECT_EQ(after, expected) << name << "\n" << differences(after, expected);
         EXPECT_TRUE(t.cursorVisible()) << name;
