@@ -12,6 +12,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "console/utf8.hpp"
 #include "platform/key_decoder.hpp"
 
 namespace brelko {
@@ -64,6 +65,8 @@ Key ctrl(char letter) { return Key::control(static_cast<char32_t>(letter - '@'))
 Key key(KeyCode code) { return Key::of(code); }
 const Key kEscape = Key::of(KeyCode::Escape);
 const Key kNone = Key::of(KeyCode::NoCharacter);
+const Key kAlt = Key::of(KeyCode::Alt);
+const Key kBad = Key::printable(0xFFFD);
 
 struct DecodeCase {
     const char* name;
@@ -82,15 +85,23 @@ const DecodeCase kDecodeCases[] = {
     {"NUL and the controls above Ctrl-Z", {typed(std::string("\0\x1c\x1f", 3))},
      {Key::control(0), Key::control(0x1c), Key::control(0x1f)}},
 
-    // The Esc key: only the delay, or what cannot continue a sequence, makes it one.
+    // The Esc key: only the delay, or a control code that cannot continue a sequence, makes it one.
     {"Esc alone gives nothing before the delay", {typed("\x1b")}, {}},
     {"Esc alone, then the delay", {typed("\x1b"), kDelay}, {kEscape}},
     {"the delay with nothing begun", {kDelay}, {}},
-    {"Esc then a letter", {typed("\x1bx")}, {kEscape, chr('x')}},
+    {"Esc, the delay, then a letter", {typed("\x1b"), kDelay, typed("y")}, {kEscape, chr('y')}},
     {"Esc then Enter", {typed("\x1b\r")}, {kEscape, key(KeyCode::Enter)}},
+    {"Esc then Ctrl-C", {typed("\x1b\x03")}, {kEscape, ctrl('C')}},
     {"Esc twice, then the delay", {typed("\x1b\x1b"), kDelay}, {kEscape, kEscape}},
-    {"Esc then a key of the entry", {typed("\x1b"), terminfo(KEY_LEFT)}, {kEscape, key(KeyCode::Left)}},
-    {"Esc then a character", {typed("\x1b\xc3\xa9")}, {kEscape, chr(U'é')}},
+
+    // A key within the delay after Esc is that key with Alt: one key, no character.
+    {"Alt with a letter", {typed("\x1by")}, {kAlt}},
+    {"Alt with a digit, then the digit", {typed("\x1b" "11")}, {kAlt, chr('1')}},
+    {"Alt with a capital and with a blank", {typed("\x1bY\x1b ")}, {kAlt, kAlt}},
+    {"Alt with a key of the entry", {typed("\x1b"), terminfo(KEY_LEFT)}, {kAlt}},
+    {"Alt with a character", {typed("\x1b\xc3\xa9" "a")}, {kAlt, chr('a')}},
+    {"Alt with a bracket, cut by the delay", {typed("\x1b["), kDelay}, {kAlt}},
+    {"Alt with a broken character", {typed("\x1b\xc3" "A")}, {kEscape, kBad, chr('A')}},
 
     // Keys of the terminfo entry, and the extended keys with the codes given at construction.
     {"the keys of the entry",
@@ -120,21 +131,21 @@ const DecodeCase kDecodeCases[] = {
     {"a character delivered byte by byte", {typed("\xe2"), typed("\x82"), typed("\xac")}, {chr(U'€')}},
     {"characters among letters", {typed("a\xc3\xa9z")}, {chr('a'), chr(U'é'), chr('z')}},
 
-    // Malformed UTF-8: one key without a character, and the keys after it kept.
-    {"a lone continuation byte", {typed("A\x80" "B")}, {chr('A'), kNone, chr('B')}},
-    {"bytes that never start a character", {typed("\xc0\xc1\xf5\xff" "A")}, {kNone, kNone, kNone, kNone, chr('A')}},
-    {"a lead byte before a letter", {typed("\xc3" "A")}, {kNone, chr('A')}},
-    {"a lead byte before Enter", {typed("\xc3\r")}, {kNone, key(KeyCode::Enter)}},
-    {"a lead byte before Esc and a letter", {typed("\xc3\x1bx")}, {kNone, kEscape, chr('x')}},
-    {"a lead byte before a key of the entry", {typed("\xc3"), terminfo(KEY_LEFT)}, {kNone, key(KeyCode::Left)}},
-    {"a lead byte before another character", {typed("\xc3\xc3\xa9")}, {kNone, chr(U'é')}},
-    {"a character cut by the delay", {typed("\xe2\x82"), kDelay, typed("A")}, {kNone, chr('A')}},
-    {"the rest of a character after the delay", {typed("\xe2\x82"), kDelay, typed("\xac")}, {kNone, kNone}},
-    {"an overlong form of two bytes", {typed("\xc0\xaf" "A")}, {kNone, kNone, chr('A')}},
-    {"an overlong form of three bytes", {typed("\xe0\x80\x80" "A")}, {kNone, chr('A')}},
-    {"an overlong form of four bytes", {typed("\xf0\x80\x80\x80" "A")}, {kNone, chr('A')}},
-    {"a surrogate", {typed("\xed\xa0\x80" "A")}, {kNone, chr('A')}},
-    {"beyond U+10FFFF", {typed("\xf4\x90\x80\x80" "A")}, {kNone, chr('A')}},
+    // Malformed UTF-8: U+FFFD for each bad byte, and the keys after it kept.
+    {"a lone continuation byte", {typed("A\x80" "B")}, {chr('A'), kBad, chr('B')}},
+    {"bytes that never start a character", {typed("\xc0\xc1\xf5\xff" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
+    {"a lead byte before a letter", {typed("\xc3" "A")}, {kBad, chr('A')}},
+    {"a lead byte before Enter", {typed("\xc3\r")}, {kBad, key(KeyCode::Enter)}},
+    {"a lead byte before Esc", {typed("\xc3\x1b"), kDelay, typed("x")}, {kBad, kEscape, chr('x')}},
+    {"a lead byte before a key of the entry", {typed("\xc3"), terminfo(KEY_LEFT)}, {kBad, key(KeyCode::Left)}},
+    {"a lead byte before another character", {typed("\xc3\xc3\xa9")}, {kBad, chr(U'é')}},
+    {"a character cut by the delay", {typed("\xe2\x82"), kDelay, typed("A")}, {kBad, kBad, chr('A')}},
+    {"the rest of a character after the delay", {typed("\xe2\x82"), kDelay, typed("\xac")}, {kBad, kBad, kBad}},
+    {"an overlong form of two bytes", {typed("\xc0\xaf" "A")}, {kBad, kBad, chr('A')}},
+    {"an overlong form of three bytes", {typed("\xe0\x80\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
+    {"an overlong form of four bytes", {typed("\xf0\x80\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
+    {"a surrogate", {typed("\xed\xa0\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
+    {"beyond U+10FFFF", {typed("\xf4\x90\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
 
     // C1 controls, encoded as characters, have no character.
     {"C1 controls", {typed("\xc2\x80\xc2\x85\xc2\x9b\xc2\x9f")}, {kNone, kNone, kNone, kNone}},
@@ -154,25 +165,56 @@ const DecodeCase kDecodeCases[] = {
 
     // A sequence cut off: the Esc key, then what came after it as keys of their own.
     {"cut in the parameters by the delay", {typed("\x1b[1;"), kDelay}, {kEscape, chr('['), chr('1'), chr(';')}},
-    {"cut after the bracket, the rest after the delay", {typed("\x1b["), kDelay, typed("D")},
-     {kEscape, chr('['), chr('D')}},
-    {"an SS3 cut by the delay", {typed("\x1bO"), kDelay}, {kEscape, chr('O')}},
+    {"cut in the parameters, the rest after the delay", {typed("\x1b[1"), kDelay, typed("D")},
+     {kEscape, chr('['), chr('1'), chr('D')}},
+    {"an SS3 cut by the delay is Alt with O", {typed("\x1bO"), kDelay}, {kAlt}},
     {"an application string cut by the delay", {typed("\x1b_Gi"), kDelay}, {kEscape, chr('_'), chr('G'), chr('i')}},
     {"broken off by a key of the entry", {typed("\x1b[1"), terminfo(KEY_LEFT)},
      {kEscape, chr('['), chr('1'), key(KeyCode::Left)}},
-    {"broken off by a character", {typed("\x1b[\xc3\xa9")}, {kEscape, chr('['), chr(U'é')}},
+    {"broken off by a character", {typed("\x1b[1\xc3\xa9")}, {kEscape, chr('['), chr('1'), chr(U'é')}},
     {"broken off by a control byte", {typed("\x1b[1;\x03")}, {kEscape, chr('['), chr('1'), chr(';'), ctrl('C')}},
     {"an Esc read again begins a sequence of its own", {typed("\x1b[\x1b[25~")}, {kEscape, chr('['), kNone}},
     {"codes read again are decoded as new ones", {typed("\x1b_\x1b[A"), kDelay}, {kEscape, chr('_'), kNone}},
     {"an Esc read again after the delay waits for the delay in its turn", {typed("\x1b_\x1b["), kDelay},
      {kEscape, chr('_')}},
-    {"the delay passing twice", {typed("\x1b_\x1b["), kDelay, kDelay}, {kEscape, chr('_'), kEscape, chr('[')}},
+    {"the delay passing twice", {typed("\x1b_\x1b["), kDelay, kDelay}, {kEscape, chr('_'), kAlt}},
 };
 
 TEST(KeyDecoder, KeysOfEachSequence)
 {
     for (const DecodeCase& c : kDecodeCases) {
         KeyDecoder decoder = decoderWithExtendedKeys();
+        EXPECT_EQ(run(decoder, c.steps), c.keys) << c.name;
+    }
+}
+
+// Text that is not valid UTF-8 reads as decodeUtf8 reads it everywhere else: each bad byte U+FFFD.
+TEST(KeyDecoder, BadBytesGiveTheCharactersOfDecodedText)
+{
+    const std::string texts[] = {
+        "A\xe9" "B", "\xe2\x82" "A", "\xc3\xc3\xa9", "\xf0\x9f\x98" "x", "\xed\xbf\xbf\xee\x80\x80",
+        "\xf8\x88\x80\x80\x80", "\xc2\xa0\xbf\xdf", "\xe0\xa0\x80\xe0\x9f\xbf",
+    };
+    for (const std::string& text : texts) {
+        KeyDecoder decoder;
+        std::vector<Key> expected;
+        for (const char32_t c : decodeUtf8(text)) expected.push_back(chr(c));
+        EXPECT_EQ(run(decoder, {typed(text), kDelay}), expected) << ::testing::PrintToString(text);
+    }
+}
+
+// A terminal with a meta key, in a locale that is not UTF-8, sets the high bit for Alt.
+TEST(KeyDecoder, HighBitIsAltWhereTheTerminalSendsMetaSo)
+{
+    const DecodeCase cases[] = {
+        {"Alt with a letter", {typed("\xf9")}, {kAlt}},
+        {"among letters", {typed("a\xe9" "b")}, {chr('a'), kAlt, chr('b')}},
+        {"a UTF-8 character is two keys with Alt", {typed("\xc3\xa9")}, {kAlt, kAlt}},
+        {"after Esc", {typed("\x1b\xf9")}, {kEscape, kAlt}},
+        {"Alt with a letter as Esc and the letter", {typed("\x1by")}, {kAlt}},
+    };
+    for (const DecodeCase& c : cases) {
+        KeyDecoder decoder({}, true);
         EXPECT_EQ(run(decoder, c.steps), c.keys) << c.name;
     }
 }
@@ -224,7 +266,7 @@ TEST(KeyDecoder, WaitsForTheDelayOnlyInsideASequence)
     }
 }
 
-// Keys decoded and not taken go as well: "x" after an Esc, decoded with it.
+// Keys decoded and not taken go as well: the Alt key that "x" after an Esc makes.
 TEST(KeyDecoder, DiscardForgetsTheSequenceBegunAndTheKeysNotTaken)
 {
     for (const char* begun : {"\x1b[1;", "\xe2\x82", "\x1b_Gi", "\x1bx", "ab"}) {

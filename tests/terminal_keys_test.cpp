@@ -2,7 +2,8 @@
 // under four terminfo entries: the cursor keys, Home and End as each entry describes them,
 // the Ctrl keys as xterm sends them (the entries that lack them get xterm's bound), and the
 // line edited at the material name prompt (row 9, from column 16) as the key table says.
-// Also: the cursor shape of insert mode, and bytes that form no key.
+// Also: the forms of the keys that other terminals send, Alt, and the cursor shape of
+// insert mode.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -86,11 +87,23 @@ const EditCase kEditCases[] = {
     {"an arrow switches insert mode off", {"abcd", "<Home>", "<Ins>", "<Right>", "XY"}, "aXYd", 3},
     {"Backspace keeps insert mode", {"abcd", "<Left>", "<Ins>", "<Backspace>", "XY"}, "abXYd", 4},
     {"Tab to the next multiple of 8", {"ab", "<Tab>", "c"}, "ab      c", 9},
-    {"Esc erases the line", {"abcd", "<Esc>", "X"}, "X", 1},
+    {"Esc erases the line", {"abcd", "<Esc>", "<pause>", "X"}, "X", 1},
+    {"Alt with a letter types nothing", {"ab", "\x1by", "c"}, "abc", 3},
+    {"Alt with a key changes nothing", {"ab", "<Home>", "\x1b", "<Left>", "c"}, "cb", 1},
     {"Up beeps and changes nothing", {"ab", "<Up>", "c"}, "abc", 3},
     {"Down beeps and changes nothing", {"ab", "<Down>", "c"}, "abc", 3},
     {"Ctrl-Enter is ignored", {"ab", "<Ctrl-Enter>", "c"}, "abc", 3},
 };
+
+// A pause longer than the Esc delay ends an Esc, which would otherwise be Alt with the next key.
+void typeKey(PtyTerminal& t, const std::string& term, const std::string& token)
+{
+    if (token == "<pause>") {
+        t.pump(100ms);
+        return;
+    }
+    t.type(bytesOf(term, token));
+}
 
 PtyOptions onTerminal(const std::string& term)
 {
@@ -119,7 +132,7 @@ TEST_P(TerminalKeys, EditTheTypedLineAsTheKeyTableSays)
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(term));
         const std::string what = term + ": " + c.name;
         reachNamePrompt(t, what);
-        for (const std::string& token : c.keys) t.type(bytesOf(term, token));
+        for (const std::string& token : c.keys) typeKey(t, term, token);
         EXPECT_TRUE(t.waitForRow(kNameRow, kPrompt + c.line, 2s)) << what << ": the line is\n" << t.row(kNameRow);
         t.pump(20ms);
         EXPECT_EQ(t.row(kNameRow), kPrompt + c.line) << what;
@@ -127,48 +140,119 @@ TEST_P(TerminalKeys, EditTheTypedLineAsTheKeyTableSays)
     }
 }
 
-// Insert mode shows a block cursor: DECSCUSR where the entry has it (Ss), otherwise the
-// entry's "very visible" cursor (cvvis); off again, the usual one.
+// The common forms of the keys, as terminals and multiplexers send them whatever TERM says,
+// each checked by what it does to a line; the line is erased with Esc between two forms.
+struct FormCase {
+    const char* form;
+    std::vector<std::string> keys;  // "*" stands for the form
+    const char* line;
+    std::size_t cursor;
+};
+
+const FormCase kFormCases[] = {
+    {"\x1b[1~", {"abcd", "*", "X"}, "Xbcd", 1},        {"\x1b[7~", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1b[H", {"abcd", "*", "X"}, "Xbcd", 1},         {"\x1bOH", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1b[4~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5}, {"\x1b[8~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1b[F", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},  {"\x1bOF", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1b[2~", {"abcd", "<Home>", "*", "XY"}, "XYabcd", 2}, {"\x1b[3~", {"abcd", "<Home>", "*"}, "bcd", 0},
+    {"\x1b[1;5D", {"one two", "*", "X"}, "one Xwo", 5},   {"\x1b[5D", {"one two", "*", "X"}, "one Xwo", 5},
+    {"\x1bOd", {"one two", "*", "X"}, "one Xwo", 5},
+    {"\x1b[1;5C", {"one two", "<Home>", "*", "X"}, "one Xwo", 5},
+    {"\x1b[5C", {"one two", "<Home>", "*", "X"}, "one Xwo", 5},
+    {"\x1bOc", {"one two", "<Home>", "*", "X"}, "one Xwo", 5},
+    {"\x1b[1;5F", {"one two", "<Home>", "<Right>", "<Right>", "*"}, "on", 2},
+    {"\x1b[8^", {"one two", "<Home>", "<Right>", "<Right>", "*"}, "on", 2},
+};
+
+TEST_P(TerminalKeys, CommonFormsOfTheKeysBesidesTheEntrysOwn)
+{
+    const std::string term = GetParam();
+    PtyTerminal t({BRELKO42_BINARY}, onTerminal(term));
+    reachNamePrompt(t, term);
+    for (const FormCase& c : kFormCases) {
+        const std::string what = term + ": " + ::testing::PrintToString(std::string(c.form));
+        for (const std::string& token : c.keys) typeKey(t, term, token == "*" ? std::string(c.form) : token);
+        EXPECT_TRUE(t.waitForRow(kNameRow, kPrompt + c.line, 2s)) << what << ": the line is\n" << t.row(kNameRow);
+        t.pump(20ms);
+        EXPECT_EQ(t.cursor(), std::make_pair(kNameRow, kNameColumn + static_cast<int>(c.cursor))) << what;
+        typeKey(t, term, "<Esc>");
+        typeKey(t, term, "<pause>");
+        ASSERT_TRUE(t.waitForRow(kNameRow, "")) << what << ": Esc erases the line";
+    }
+}
+
+// Alt held by chance: Alt+y is no key for the title, and types nothing at the prompt.
+TEST_P(TerminalKeys, AltWithALetterEndsNoTitleAndTypesNothing)
+{
+    const std::string term = GetParam();
+    PtyTerminal t({BRELKO42_BINARY}, onTerminal(term));
+    ASSERT_TRUE(t.waitFor("AISC Column Formula")) << term;
+    t.type("\x1by");
+    t.pump(100ms);
+    EXPECT_NE(t.screenText().find("AISC Column Formula"), std::string::npos) << term << ": the title is still shown";
+    reachNamePrompt(t, term);
+    t.type("\x1by");
+    t.type("\r");
+    ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << term;
+    EXPECT_EQ(t.row(kNameRow), "") << term << ": the name is empty";
+}
+
+// Overwrite mode shows an underline cursor and insert mode a block: DECSCUSR where the entry
+// has it (Ss), otherwise the entry's normal (cnorm) and "very visible" (cvvis) cursors. At
+// the end the terminal's own shape comes back.
 struct CursorCase {
     const char* term;
-    const char* blockOn;
-    const char* usualAgain;
+    const char* overwrite;  // sent when the prompt is first shown; empty: nothing to send
+    const char* insert;
+    const char* usual;
 };
 
 const CursorCase kCursorCases[] = {
-    {"xterm-256color", "\x1b[2 q", "\x1b[0 q"},
-    {"tmux-256color", "\x1b[2 q", "\x1b[0 q"},
-    {"screen-256color", "\x1b[34l", "\x1b[34h"},
-    {"linux", "\x1b[?8c", "\x1b[?0c"},
+    {"xterm-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+    {"tmux-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+    {"screen-256color", "", "\x1b[34l", "\x1b[34h"},
+    {"linux", "", "\x1b[?8c", "\x1b[?0c"},
 };
 
-TEST(TerminalKeys, InsertModeShowsABlockCursor)
+TEST(TerminalKeys, InsertModeShowsABlockCursorAndOverwriteAnUnderline)
 {
-    for (const CursorCase& c : kCursorCases) {
+    const CursorShape underline{CursorShape::Underline, false};
+    const CursorShape block{CursorShape::Block, false};
+    const bool bySequence[] = {true, true, false, false};
+    for (std::size_t i = 0; i < std::size(kCursorCases); ++i) {
+        const CursorCase& c = kCursorCases[i];
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(c.term));
         reachNamePrompt(t, c.term);
+        if (bySequence[i]) {
+            EXPECT_NE(t.rawOutput().find(c.overwrite), std::string::npos) << c.term << ": overwrite at the start";
+            EXPECT_EQ(t.cursorShape(), underline) << c.term;
+        }
         t.type("ab");
         ASSERT_TRUE(t.waitForRow(kNameRow, kPrompt + "ab")) << c.term;
         t.pump(20ms);
         const std::size_t beforeOn = t.bytesReceived();
         t.type(bytesOf(c.term, "<Ins>"));
         t.pump(50ms);
-        EXPECT_NE(t.rawOutput().find(c.blockOn, beforeOn), std::string::npos) << c.term << ": insert mode on";
-        if (std::string_view(c.blockOn) == "\x1b[2 q") {
-            EXPECT_EQ(t.cursorShape(), (CursorShape{CursorShape::Block, false})) << c.term;
+        EXPECT_NE(t.rawOutput().find(c.insert, beforeOn), std::string::npos) << c.term << ": insert mode on";
+        if (bySequence[i]) {
+            EXPECT_EQ(t.cursorShape(), block) << c.term;
         }
         const std::size_t beforeOff = t.bytesReceived();
         t.type(bytesOf(c.term, "<Ins>"));
         t.pump(50ms);
-        EXPECT_NE(t.rawOutput().find(c.usualAgain, beforeOff), std::string::npos) << c.term << ": insert mode off";
+        const std::string overwriteAgain = bySequence[i] ? c.overwrite : c.usual;
+        EXPECT_NE(t.rawOutput().find(overwriteAgain, beforeOff), std::string::npos) << c.term << ": insert mode off";
+        if (bySequence[i]) {
+            EXPECT_EQ(t.cursorShape(), underline) << c.term;
+        }
         EXPECT_TRUE(t.cursorVisible()) << c.term;
-        // Ended while insert mode is on, the terminal gets its usual cursor back.
+        // Ended while insert mode is on, the terminal gets its own cursor back.
         t.type(bytesOf(c.term, "<Ins>"));
         t.pump(50ms);
         const std::size_t beforeEnd = t.bytesReceived();
         t.signal(SIGTERM);
         ASSERT_TRUE(t.waitExit().has_value()) << c.term;
-        EXPECT_NE(t.rawOutput().find(c.usualAgain, beforeEnd), std::string::npos) << c.term << ": at the end";
+        EXPECT_NE(t.rawOutput().find(c.usual, beforeEnd), std::string::npos) << c.term << ": at the end";
         EXPECT_TRUE(t.cursorVisible()) << c.term;
     }
 }

@@ -24,6 +24,7 @@ enum class KeyCode {
     CtrlEnter,
     Control,     // another control key: Ctrl with a letter, code 1 to 31 in `character`
     NoCharacter, // a key without a character: function keys, Page Up, ...
+    Alt,         // a key pressed with Alt: no character either, and passed over by the title
 };
 
 struct Key {

@@ -96,4 +96,15 @@ std::string waitKey(Console& console)
     return characterOf(key);
 }
 
+void waitKeyWithoutAlt(Console& console)
+{
+    endStatement(console);
+    console.display.show(console.screen);
+    for (;;) {
+        const Key key = console.keys.readKey(KeyWait::Single);
+        if (key.code == KeyCode::Break) throw BreakRequested{};
+        if (key.code != KeyCode::Alt) return;
+    }
+}
+
 }  // namespace brelko

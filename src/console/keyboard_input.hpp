@@ -17,5 +17,7 @@ std::string readLine(Console& console, std::string_view prompt, bool keepLine);
 // The key's character as a one-character text: Enter is "\r", Esc "\x1b", Ctrl with a
 // letter codes 1 to 26, a key without a character code 0.
 std::string waitKey(Console& console);
+// As waitKey, but keys pressed with Alt are passed over: Alt held by chance ends nothing.
+void waitKeyWithoutAlt(Console& console);
 
 }  // namespace brelko

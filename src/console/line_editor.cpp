@@ -96,6 +96,7 @@ EditOutcome LineEditor::apply(const Key& key)
     case KeyCode::Control:
         return controlKey(key.character);
     case KeyCode::NoCharacter:
+    case KeyCode::Alt:
         return EditOutcome::Beep;
     }
     return EditOutcome::Beep;

@@ -55,11 +55,18 @@ std::size_t utf8Length(int leadByte)
     return 0;
 }
 
+bool isPrintableAscii(int byte) { return byte >= 0x20 && byte < 0x7F; }
+
+const Key kReplacement = Key::printable(0xFFFD);
+
 bool isContinuation(InputCode code) { return code.kind == CodeKind::Byte && code.value >= 0x80 && code.value <= 0xBF; }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::map<int, KeyCode> extendedKeys) : extendedKeys_(std::move(extendedKeys)) {}
+KeyDecoder::KeyDecoder(std::map<int, KeyCode> extendedKeys, bool highBitIsAlt)
+    : extendedKeys_(std::move(extendedKeys)), highBitIsAlt_(highBitIsAlt)
+{
+}
 
 void KeyDecoder::feed(InputCode code)
 {
@@ -72,8 +79,7 @@ void KeyDecoder::delayPassed()
     if (pending_ == Pending::Escape) {
         endEscape();
     } else if (pending_ == Pending::Character) {
-        pending_ = Pending::None;
-        keys_.push_back(Key::of(KeyCode::NoCharacter));
+        endCharacter();
     }
     takeCodesReadAgain();
 }
@@ -114,13 +120,16 @@ void KeyDecoder::start(InputCode code)
         pending_ = Pending::Escape;
         bytes_.assign(1, static_cast<char>(kEsc));
         afterEsc_.clear();
+    } else if (code.value >= 0x80 && highBitIsAlt_) {
+        keys_.push_back(Key::of(KeyCode::Alt));
     } else if (code.value >= 0x80) {
         characterLength_ = utf8Length(code.value);
         if (characterLength_ == 0) {
-            keys_.push_back(Key::of(KeyCode::NoCharacter));
+            keys_.push_back(kReplacement);
             return;
         }
         pending_ = Pending::Character;
+        altCharacter_ = false;
         bytes_.assign(1, static_cast<char>(code.value));
     } else {
         keys_.push_back(keyOfCharacter(static_cast<char32_t>(code.value)));
@@ -129,10 +138,24 @@ void KeyDecoder::start(InputCode code)
 
 // ncurses gives a plain ESC when what follows is no key of the terminfo entry. The rest of a
 // sequence comes at once: an unknown key becomes one key without a character, an answer that
-// came too late for the query is dropped, and anything else is the Esc key and keys after it.
+// came too late for the query is dropped, a key or a character right after the ESC is that key
+// with Alt, and anything else is the Esc key and keys after it.
 void KeyDecoder::continueEscape(InputCode code)
 {
     afterEsc_.push_back(code);
+    const bool firstAfterEsc = bytes_.size() == 1;
+    if (firstAfterEsc && code.kind == CodeKind::TerminfoKey) {
+        pending_ = Pending::None;
+        keys_.push_back(Key::of(KeyCode::Alt));
+        return;
+    }
+    if (firstAfterEsc && code.kind == CodeKind::Byte && !highBitIsAlt_ && utf8Length(code.value) > 0) {
+        pending_ = Pending::Character;
+        altCharacter_ = true;
+        characterLength_ = utf8Length(code.value);
+        bytes_.assign(1, static_cast<char>(code.value));
+        return;
+    }
     if (code.kind != CodeKind::Byte || code.value >= 0x80) {
         endEscape();
         return;
@@ -144,7 +167,14 @@ void KeyDecoder::continueEscape(InputCode code)
         pending_ = Pending::None;
         keys_.push_back(Key::of(KeyCode::NoCharacter));
         return;
-    case SequenceKind::NotASequence: endEscape(); return;
+    case SequenceKind::NotASequence:
+        if (bytes_.size() == 2 && isPrintableAscii(code.value)) {
+            pending_ = Pending::None;
+            keys_.push_back(Key::of(KeyCode::Alt));
+            return;
+        }
+        endEscape();
+        return;
     case SequenceKind::Incomplete:
         if (bytes_.size() >= kLongestSequence) endEscape();
         return;
@@ -155,25 +185,44 @@ void KeyDecoder::continueEscape(InputCode code)
 void KeyDecoder::continueCharacter(InputCode code)
 {
     if (!isContinuation(code)) {
-        pending_ = Pending::None;
-        keys_.push_back(Key::of(KeyCode::NoCharacter));
+        endCharacter();
         readAgain_.push_back(code);
         return;
     }
     bytes_.push_back(static_cast<char>(code.value));
     if (bytes_.size() < characterLength_) return;
     pending_ = Pending::None;
-    // Overlong forms, surrogates and code points beyond U+10FFFF decode to more than one.
-    const std::u32string character = decodeUtf8(bytes_);
-    keys_.push_back(character.size() == 1 ? keyOfCharacter(character.front()) : Key::of(KeyCode::NoCharacter));
+    // Overlong forms, surrogates and code points beyond U+10FFFF decode to one U+FFFD a byte.
+    const std::u32string characters = decodeUtf8(bytes_);
+    if (altCharacter_ && characters.size() == 1) {
+        keys_.push_back(Key::of(KeyCode::Alt));
+        return;
+    }
+    if (altCharacter_) keys_.push_back(Key::of(KeyCode::Escape));
+    for (const char32_t c : characters) keys_.push_back(keyOfCharacter(c));
 }
 
-// The codes after the ESC go before any code still to be read again.
+// A character broken off: each of its bytes is a U+FFFD, after the Esc it followed.
+void KeyDecoder::endCharacter()
+{
+    pending_ = Pending::None;
+    if (altCharacter_) keys_.push_back(Key::of(KeyCode::Escape));
+    keys_.insert(keys_.end(), bytes_.size(), kReplacement);
+}
+
+// The codes after the ESC go before any code still to be read again. An Esc and one printable
+// byte that the delay or another key cut off are that byte with Alt (Alt+[, Alt+O).
 void KeyDecoder::endEscape()
 {
     pending_ = Pending::None;
-    keys_.push_back(Key::of(KeyCode::Escape));
-    readAgain_.insert(readAgain_.end(), afterEsc_.rbegin(), afterEsc_.rend());
+    std::size_t readAgainFrom = 0;
+    if (bytes_.size() == 2 && isPrintableAscii(static_cast<unsigned char>(bytes_[1]))) {
+        keys_.push_back(Key::of(KeyCode::Alt));
+        readAgainFrom = 1;
+    } else {
+        keys_.push_back(Key::of(KeyCode::Escape));
+    }
+    readAgain_.insert(readAgain_.end(), afterEsc_.rbegin(), afterEsc_.rend() - static_cast<std::ptrdiff_t>(readAgainFrom));
     afterEsc_.clear();
 }
 

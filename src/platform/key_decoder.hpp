@@ -27,14 +27,17 @@ struct InputCode {
     static InputCode ofTerminfoKey(int code) { return {CodeKind::TerminfoKey, code}; }
 };
 
-// A code gives at most one key. A byte that cannot start a character, or a character broken
-// off, is one key without a character, and the code that broke it off is read again on its
-// own; so is everything after an Esc that turns out to begin no sequence.
+// A code gives at most one key. Each byte that is not part of a valid UTF-8 character is the
+// character U+FFFD, as it is wherever text is decoded, and the code that broke a character off
+// is read again on its own. A key that comes after an Esc within the delay, a character or a
+// key of the entry, is that key pressed with Alt; everything else after an Esc that turns out
+// to begin no sequence is read again after the Esc key.
 class KeyDecoder {
 public:
     // The codes ncurses assigned at run time to the extended keys (kLFT5, kRIT5, kEND5), and
-    // the keys they are.
-    explicit KeyDecoder(std::map<int, KeyCode> extendedKeys = {});
+    // the keys they are. With `highBitIsAlt` (a terminal with a meta key, in a locale that is
+    // not UTF-8) a byte from 128 up is a key pressed with Alt and begins no character.
+    explicit KeyDecoder(std::map<int, KeyCode> extendedKeys = {}, bool highBitIsAlt = false);
 
     // A code read. The keys it completes are kept, in the order typed, for takeKey.
     void feed(InputCode code);
@@ -58,11 +61,14 @@ private:
     void continueEscape(InputCode code);
     void continueCharacter(InputCode code);
     void endEscape();
+    void endCharacter();
     void takeCodesReadAgain();
     Key keyOfTerminfoCode(int code) const;
 
     std::map<int, KeyCode> extendedKeys_;
+    bool highBitIsAlt_ = false;
     Pending pending_ = Pending::None;
+    bool altCharacter_ = false;         // the character begun came right after an Esc
     std::string bytes_;                 // the sequence so far, from its ESC or lead byte
     std::size_t characterLength_ = 0;   // the bytes the character begun takes
     std::vector<InputCode> afterEsc_;  // every code since the ESC, to be read again if no sequence

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <langinfo.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,29 +38,37 @@ constexpr std::chrono::milliseconds kAnswerLimit{200};
 constexpr int kBrightWhite = 15;
 constexpr int kBlack = 0;
 
+// The keys the entry may name by extended capabilities; ncurses gives them codes at run time.
 struct ExtendedKey {
     const char* capability;
-    const char* xtermSequence;
     KeyCode code;
 };
 
 constexpr ExtendedKey kExtendedKeys[] = {
-    {"kLFT5", "\033[1;5D", KeyCode::CtrlLeft},
-    {"kRIT5", "\033[1;5C", KeyCode::CtrlRight},
-    {"kEND5", "\033[1;5F", KeyCode::CtrlEnd},
+    {"kLFT5", KeyCode::CtrlLeft},
+    {"kRIT5", KeyCode::CtrlRight},
+    {"kEND5", KeyCode::CtrlEnd},
 };
 
-// A terminal that ignores keypad transmit mode sends the other form of these keys; both
-// forms are bound wherever the entry leaves them free.
-struct CursorKey {
+// The forms in which terminals and multiplexers send these keys, whatever the entry TERM
+// names says: tmux under TERM=xterm-256color sends ESC [ 1 ~ for Home, and a terminal that
+// ignores keypad transmit mode sends the other form of the cursor keys. Each is bound where
+// the entry gives the sequence no meaning of its own.
+struct CommonForm {
     const char* sequence;
-    int code;
+    KeyCode key;
 };
 
-constexpr CursorKey kCursorKeys[] = {
-    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-    {"\033[H", KEY_HOME}, {"\033[F", KEY_END},   {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
-    {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+constexpr CommonForm kCommonForms[] = {
+    {"\033[A", KeyCode::Up},        {"\033OA", KeyCode::Up},        {"\033[B", KeyCode::Down},
+    {"\033OB", KeyCode::Down},      {"\033[C", KeyCode::Right},     {"\033OC", KeyCode::Right},
+    {"\033[D", KeyCode::Left},      {"\033OD", KeyCode::Left},      {"\033[1~", KeyCode::Home},
+    {"\033[7~", KeyCode::Home},     {"\033[H", KeyCode::Home},      {"\033OH", KeyCode::Home},
+    {"\033[4~", KeyCode::End},      {"\033[8~", KeyCode::End},      {"\033[F", KeyCode::End},
+    {"\033OF", KeyCode::End},       {"\033[2~", KeyCode::Insert},   {"\033[3~", KeyCode::Delete},
+    {"\033[1;5D", KeyCode::CtrlLeft}, {"\033[5D", KeyCode::CtrlLeft}, {"\033Od", KeyCode::CtrlLeft},
+    {"\033[1;5C", KeyCode::CtrlRight}, {"\033[5C", KeyCode::CtrlRight}, {"\033Oc", KeyCode::CtrlRight},
+    {"\033[1;5F", KeyCode::CtrlEnd}, {"\033[8^", KeyCode::CtrlEnd},
 };
 
 // The 16 ANSI colours in the order of the 16-colour palette of the title.
@@ -141,6 +150,23 @@ std::vector<std::string> wrapWords(std::string_view text, int width)
     return wrapped;
 }
 
+// A code above KEY_MAX that no sequence of the entry has.
+int freeKeyCode(int from)
+{
+    for (int code = from;; ++code) {
+        char* bound = keybound(code, 0);
+        if (bound == nullptr) return code;
+        std::free(bound);
+    }
+}
+
+// Where the locale is not UTF-8, a terminal with a meta key (km) sends Alt as the high bit;
+// in UTF-8 the high bit begins a character.
+bool highBitIsAlt()
+{
+    return tigetflag(const_cast<char*>("km")) > 0 && std::string_view(nl_langinfo(CODESET)) != "UTF-8";
+}
+
 }  // namespace
 
 Terminal::Terminal()
@@ -165,7 +191,7 @@ Terminal::Terminal()
     // Typed-ahead keys are looked for once per update, in show; not again inside ncurses.
     typeahead(-1);
     defineColours();
-    decoder_ = KeyDecoder(bindKeys());
+    decoder_ = KeyDecoder(bindKeys(), highBitIsAlt());
     findCursorShapes();
     erase();
 }
@@ -178,7 +204,7 @@ void Terminal::restore() noexcept
         erasePicture();
         curs_set(1);
         endwin();
-        if (blockShown_) writeToTerminal(usualCursor_);
+        if (shapeSent_) writeToTerminal(usualCursor_);
         delscreen(screen_);
         screen_ = nullptr;
         active_ = false;
@@ -202,23 +228,23 @@ void Terminal::ending(const ScreenModel& model)
 
 std::map<int, KeyCode> Terminal::bindKeys()
 {
+    std::map<KeyCode, int> codes{{KeyCode::Up, KEY_UP},     {KeyCode::Down, KEY_DOWN}, {KeyCode::Right, KEY_RIGHT},
+                                 {KeyCode::Left, KEY_LEFT}, {KeyCode::Home, KEY_HOME}, {KeyCode::End, KEY_END},
+                                 {KeyCode::Insert, KEY_IC}, {KeyCode::Delete, KEY_DC}};
     std::map<int, KeyCode> extendedKeys;
     int nextFreeCode = KEY_MAX + 1;
     for (const ExtendedKey& key : kExtendedKeys) {
         const std::string sequence = capability(key.capability);
         int code = sequence.empty() ? 0 : key_defined(sequence.c_str());
         if (code <= 0) {
-            code = key_defined(key.xtermSequence);
-            if (code <= 0) {
-                code = nextFreeCode++;
-                define_key(key.xtermSequence, code);
-            }
+            code = freeKeyCode(nextFreeCode);
+            nextFreeCode = code + 1;
         }
+        codes[key.code] = code;
         extendedKeys[code] = key.code;
     }
-    for (const CursorKey& key : kCursorKeys) {
-        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
-    }
+    for (const CommonForm& form : kCommonForms)
+        if (key_defined(form.sequence) == 0) define_key(form.sequence, codes.at(form.key));
     return extendedKeys;
 }
 
@@ -227,6 +253,7 @@ void Terminal::findCursorShapes()
     const std::string setShape = capability("Ss");
     if (setShape.empty()) return;
     blockCursor_ = tiparm(setShape.c_str(), 2);
+    underlineCursor_ = tiparm(setShape.c_str(), 4);
     usualCursor_ = tiparm(setShape.c_str(), 0);
 }
 
@@ -293,9 +320,9 @@ void Terminal::placeCursor(const ScreenModel& model, int rows)
     showCursorShape();
 }
 
-// A block while insert mode is on: DECSCUSR where the terminal has it, else its
-// "very visible" cursor. The shape is left alone until insert mode is first used; it goes
-// out after ncurses's own output.
+// An underline in overwrite mode and a block in insert mode: DECSCUSR where the terminal has
+// it, else its normal and its "very visible" cursor. The shape goes out after ncurses's own
+// output, and only when it changes.
 void Terminal::showCursorShape()
 {
     if (blockCursor_.empty()) {
@@ -303,9 +330,10 @@ void Terminal::showCursorShape()
         return;
     }
     curs_set(1);
-    if (insertMode_ != blockShown_) {
-        shapeToSend_ = insertMode_ ? blockCursor_ : usualCursor_;
+    if (!shapeSent_ || insertMode_ != blockShown_) {
+        shapeToSend_ = insertMode_ ? blockCursor_ : underlineCursor_;
         blockShown_ = insertMode_;
+        shapeSent_ = true;
     }
 }
 

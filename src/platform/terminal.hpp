@@ -98,8 +98,10 @@ private:
     std::optional<TitlePicture> title_;
     std::deque<ReadCode> keysReadEarly_;
     bool insertMode_ = false;
-    // DECSCUSR through terminfo where the entry has it: a block while insert mode is on.
-    std::string blockCursor_, usualCursor_;
+    // DECSCUSR through terminfo where the entry has it: an underline in overwrite mode, a
+    // block in insert mode, and the terminal's own shape again at the end.
+    std::string blockCursor_, underlineCursor_, usualCursor_;
+    bool shapeSent_ = false;
     bool blockShown_ = false;
     std::string shapeToSend_;
     std::vector<std::string> lastRows_;

@@ -57,7 +57,7 @@ void drawTitleScreen(Console& console)
             moveCursor(console, text.row, text.column);
             writeText(console, text.text, Separator::NewLine);
         }
-        waitKey(console);
+        waitKeyWithoutAlt(console);
     }
     clearScreen(console);
 }
