@@ -28,6 +28,7 @@
 #include "platform/printer_ports.hpp"
 #include "platform/spooler_printer.hpp"
 #include "support/test_files.hpp"
+#include "support/unprivileged_run.hpp"
 
 namespace brelko {
 namespace {
@@ -117,17 +118,24 @@ TEST_F(PrinterPathTest, DeviceWithoutDriverIsUnavailable)
     EXPECT_EQ(failure->error, RunError::DeviceUnavailable);
 }
 
+// Root writes into any directory, so the port is opened as a user without privileges; the
+// directory may be searched by anyone and written by no one.
 TEST_F(PrinterPathTest, FileInReadOnlyDirectoryIsUnavailable)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write into a read-only directory; run as a user to check this";
-    }
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto port = makePrinterPort((dir_ / "out.txt").c_str());
-    const auto failure = failureOf([&] { port->open(); });
+    const auto describe = [](const FatalError& failure) {
+        return std::string(messageOf(failure.error)) + " at " + std::to_string(static_cast<int>(failure.place));
+    };
+    const fs::path file = dir_ / "out.txt";
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::optional<std::string> outcome = testing::runUnprivileged([&] {
+        const auto failure = failureOf([&] { makePrinterPort(file.c_str())->open(); });
+        return failure ? describe(*failure) : std::string("opened");
+    });
     fs::permissions(dir_, fs::perms::owner_all);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->error, RunError::DeviceUnavailable);
+    if (!outcome) GTEST_SKIP() << "running as root and no user \"nobody\" to drop to, so root would write anyway";
+    EXPECT_EQ(*outcome, describe({RunError::DeviceUnavailable, FailurePlace::PrinterOpen}));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(PrinterPathTest, FileIsAppendedToAcrossOpensAndKeepsLineEnds)

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "support/process_run.hpp"
 #include "support/scripted_console.hpp"
 #include "support/test_files.hpp"
+#include "support/unprivileged_run.hpp"
 
 namespace brelko {
 namespace {
@@ -52,15 +55,28 @@ TEST(PrintingRoad, FailuresEndTheRunWithTheirReportLine)
     EXPECT_FALSE(fs::exists(dir / "ran")) << "nothing of the setting is run as a command";
 }
 
+// Root writes into any directory, so the program runs as a user without privileges; the
+// directory may be searched by anyone and written by no one.
 TEST(PrintingRoad, NoWritePermissionIsDeviceUnavailable)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-    const fs::path dir = fs::path(::testing::TempDir()) / "brelko42-readonly";
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto result = runProcess({BRELKO42_BINARY}, kScript, {"BRELKO42_PRINTER=" + (dir / "out.txt").string()});
+    const std::string report = "Device unavailable in module BRELKO42 at address 1B42:0734";
+    std::string pattern = ::testing::TempDir() + "brelko42-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path file = dir / "out.txt";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::optional<std::string> outcome = testing::runUnprivileged([&] {
+        const auto result = runProcess({BRELKO42_BINARY}, kScript, {"BRELKO42_PRINTER=" + file.string()});
+        const bool reported = result.out.find("\n" + report + "\n") != std::string::npos;
+        return "status " + std::to_string(result.status) + (reported ? ", reported" : ", not reported:\n" + result.out);
+    });
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_NE(result.out.find("Device unavailable in module BRELKO42 at address 1B42:0734"), std::string::npos);
+    const bool written = fs::exists(file);
+    fs::remove_all(dir);
+    if (!outcome) GTEST_SKIP() << "running as root and no user \"nobody\" to drop to, so root would write anyway";
+    EXPECT_EQ(*outcome, "status 0, reported");
+    EXPECT_FALSE(written);
 }
 
 TEST(PrintingRoad, FileIsAppendedToInEveryRun)
