@@ -122,6 +122,14 @@ void writeToTerminal(std::string_view bytes)
     }
 }
 
+// A terminal that went away without a SIGHUP reaching the program (its window killed under a
+// process in a session of its own) reads as an end or an error at once, again and again.
+bool terminalGone()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 std::string capability(const char* name)
 {
     const char* value = tigetstr(const_cast<char*>(name));
@@ -351,7 +359,7 @@ bool Terminal::inputPending()
 {
     if (!keysReadEarly_.empty() || decoder_.hasKey()) return true;
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
+    return ::poll(&input, 1, 0) > 0;
 }
 
 void Terminal::redraw()
@@ -405,6 +413,7 @@ TerminalGraphics Terminal::askForGraphics()
         if (left.count() <= 0) break;
         wtimeout(stdscr, static_cast<int>(left.count()));
         const int code = wgetch(stdscr);
+        if (code == ERR && terminalGone()) throw TerminationRequested{SIGHUP};
         if (code == ERR) continue;
         const int status = code >= KEY_MIN ? KEY_CODE_YES : OK;
         codes.push_back({status, code});
@@ -458,6 +467,8 @@ std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)
     }
     wtimeout(stdscr, timeoutMilliseconds);
     const int code = wgetch(stdscr);
+    // It ends the run as a hang-up does.
+    if (code == ERR && terminalGone()) throw TerminationRequested{SIGHUP};
     if (code == ERR) return std::nullopt;
     return ReadCode{code >= KEY_MIN ? KEY_CODE_YES : OK, code};
 }

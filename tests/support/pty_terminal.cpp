@@ -80,9 +80,16 @@ std::vector<char*> nullTerminated(std::vector<std::string>& strings)
 }
 
 // Runs in the forked child: only async-signal-safe calls from here on.
-[[noreturn]] void execChild(int slave, char** argv, char** envp)
+[[noreturn]] void execChild(int slave, bool ownSession, char** argv, char** envp)
 {
-    if (login_tty(slave) != 0) _exit(126);
+    if (ownSession) {
+        if (setsid() < 0) _exit(126);
+        for (int fd = 0; fd <= 2; ++fd)
+            if (dup2(slave, fd) < 0) _exit(126);
+        if (slave > 2) close(slave);
+    } else if (login_tty(slave) != 0) {
+        _exit(126);
+    }
     // Ignored signals and the signal mask survive exec; the program must start with neither.
     sigset_t none;
     sigemptyset(&none);
@@ -155,7 +162,7 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
     }
     if (child_ == 0) {
         close(master_);
-        execChild(slave, argvPointers.data(), envPointers.data());
+        execChild(slave, options.ownSession, argvPointers.data(), envPointers.data());
     }
     close(slave);
 
@@ -179,7 +186,7 @@ PtyTerminal::~PtyTerminal()
         }
     }
     vterm_free(vterm_);
-    close(master_);
+    if (master_ >= 0) close(master_);
 }
 
 bool PtyTerminal::reaped()
@@ -443,6 +450,14 @@ void PtyTerminal::resize(int rows, int cols)
 void PtyTerminal::signal(int signo)
 {
     if (!reaped()) kill(child_, signo);
+}
+
+void PtyTerminal::closeTerminal()
+{
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    hungUp_ = true;
+    toChild_.clear();
 }
 
 std::optional<int> PtyTerminal::waitExit(milliseconds timeout)

@@ -38,6 +38,9 @@ struct PtyOptions {
     std::string term = "xterm-256color";
     // A query of the device attributes (ESC [ c) among these replaces libvterm's own answer.
     std::vector<QueryAnswer> answers;
+    // On: the child has the pty as its standard streams but leads a session without a
+    // controlling terminal, so a terminal that goes away sends it no SIGHUP.
+    bool ownSession = false;
 };
 
 // The cursor as DECSCUSR left it; libvterm starts with a blinking block.
@@ -78,6 +81,9 @@ public:
     // Sets the new size on the emulated screen and the pty; the child gets SIGWINCH.
     void resize(int rows, int cols);
     void signal(int signo);
+    // Closes this side of the pty, as a terminal window that is killed: the child's reads and
+    // writes on it fail from now on. Nothing more is read or typed.
+    void closeTerminal();
     // The exit status, or 128 + the signal that ended the child; nullopt while it still runs.
     std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 

@@ -1,0 +1,78 @@
+// The real binary in a pseudo-terminal under hostile conditions: a terminal that goes away
+// without a hang-up signal, signals that end the process, messages written at the end, keys
+// typed before the program started, and terminals that keep what they are sent as state.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
+#include "support/test_files.hpp"
+
+namespace brelko {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtyTerminal;
+using testing::reachNamePrompt;
+using testing::typeMaterial;
+using namespace std::chrono_literals;
+
+PtyOptions environment(std::vector<std::string> extra = {})
+{
+    PtyOptions options;
+    options.env = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "BRELKO42_PRINTER=/dev/null"};
+    options.env.insert(options.env.end(), extra.begin(), extra.end());
+    return options;
+}
+
+// Where the run waits when its terminal goes away.
+struct VanishCase {
+    const char* name;
+    void (*reach)(PtyTerminal&);
+};
+
+const VanishCase kVanishCases[] = {
+    {"the title", [](PtyTerminal& t) { ASSERT_TRUE(t.waitFor("AISC Column Formula")); }},
+    {"the name prompt", [](PtyTerminal& t) { reachNamePrompt(t); }},
+    {"a yes/no question", [](PtyTerminal& t) { typeMaterial(t); }},
+};
+
+TEST(TerminalGone, EndsTheRunAsAHangUpDoes)
+{
+    for (const VanishCase& c : kVanishCases) {
+        PtyOptions options = environment();
+        options.ownSession = true;
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        c.reach(t);
+        t.closeTerminal();
+        EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + SIGHUP)) << c.name;
+    }
+}
+
+TEST(TerminalGone, PrinterIsClosedWithWhatItWasSent)
+{
+    const std::string printer = ::testing::TempDir() + "vanished_terminal_print.txt";
+    std::remove(printer.c_str());
+    PtyOptions options = environment({"BRELKO42_PRINTER=" + printer});
+    options.ownSession = true;
+    PtyTerminal t({BRELKO42_BINARY}, options);
+    typeMaterial(t);
+    t.type("Y\rC\r");
+    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
+    t.type("Column C-1\rY\r1\r120\r2\rY\r");
+    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
+    t.type(" ");
+    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    t.type("P");
+    t.pump();
+    t.closeTerminal();
+    EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + SIGHUP));
+    EXPECT_NE(testing::readFile(printer).find("Column C-1"), std::string::npos) << testing::readFile(printer);
+}
+
+}  // namespace
+}  // namespace brelko
