@@ -62,8 +62,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
-    // A SIGTERM or SIGHUP that came while the run worked without waiting (a hard copy on its
-    // way to the printer) still ends the process by that signal.
+    // A signal that ends the process (SIGTERM, SIGHUP, SIGQUIT, ...) and came while the run
+    // worked without waiting (a hard copy on its way to the printer) still ends it by that signal.
     if (result.outcome == brelko::RunOutcome::Finished && brelko::terminationPending())
         result = brelko::RunResult{brelko::RunOutcome::Terminated, brelko::takePendingSignal()};
     const int status = exitStatusOf(result);

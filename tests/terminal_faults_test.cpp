@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,44 @@ TEST(TerminalGone, PrinterIsClosedWithWhatItWasSent)
     t.closeTerminal();
     EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + SIGHUP));
     EXPECT_NE(testing::readFile(printer).find("Column C-1"), std::string::npos) << testing::readFile(printer);
+}
+
+// The switch to the alternate screen for xterm-256color, and back.
+constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
+constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+
+struct EndingSignalCase {
+    const char* name;
+    int signo;
+};
+
+const EndingSignalCase kEndingSignals[] = {
+    {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM},
+    {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGPWR", SIGPWR}, {"SIGRTMIN", SIGRTMIN},
+    {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE},
+};
+
+// Every signal whose default action ends the process: the terminal gets back its modes, the
+// normal screen and the cursor, and the process ends by that signal.
+TEST(EndingSignals, RestoreTheTerminalAndEndByTheSignal)
+{
+    // Signals that dump core would leave a file for each row.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+    for (const EndingSignalCase& c : kEndingSignals) {
+        PtyTerminal t({BRELKO42_BINARY}, environment());
+        reachNamePrompt(t);
+        t.type("abc");
+        t.pump(20ms);
+        t.signal(c.signo);
+        EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + c.signo)) << c.name;
+        const std::string& output = t.rawOutput();
+        const std::size_t entered = output.rfind(kEnterAlternate);
+        ASSERT_NE(entered, std::string::npos) << c.name;
+        EXPECT_NE(output.find(kLeaveAlternate, entered), std::string::npos) << c.name << ": left the alternate screen";
+        EXPECT_EQ(t.slaveStty(), t.initialStty()) << c.name;
+        EXPECT_TRUE(t.cursorVisible()) << c.name;
+    }
 }
 
 }  // namespace

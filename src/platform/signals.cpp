@@ -1,8 +1,11 @@
 // A signal handler can do nothing but set a flag, so the flag is the one process-wide
-// value of the program; it lives here and nowhere else.
+// value of the program; it lives here and nowhere else, with the one thing a crash may still
+// do: give the terminal back its modes and its screen, from what was made ready beforehand.
 #include "platform/signals.hpp"
 
+#include <algorithm>
 #include <csignal>
+#include <unistd.h>
 
 namespace brelko {
 
@@ -10,23 +13,57 @@ namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
 
+// Signals whose default action ends the process, taken at the next wait as SIGTERM is.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
+// Signals of a fault in the program itself: nothing can go on after them.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+struct CrashRestore {
+    struct termios modes;
+    char reset[kCrashResetLimit];
+    std::size_t resetLength;
+};
+CrashRestore crashRestore{};
+volatile std::sig_atomic_t crashRestoreReady = 0;
+
+bool ending(int signo) { return signo != 0 && signo != SIGINT; }
+
 void recordSignal(int signo)
 {
-    if (pendingSignal == SIGTERM || pendingSignal == SIGHUP) return;
+    if (ending(pendingSignal)) return;
     pendingSignal = signo;
+}
+
+// Async-signal-safe only: the modes, one write, and the signal again with its default action.
+void restoreAfterCrash(int signo)
+{
+    if (crashRestoreReady != 0) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &crashRestore.modes);
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDOUT_FILENO, crashRestore.reset, crashRestore.resetLength);
+    }
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+void handle(int signo, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a blocked read returns, so the wait sees the signal
+    sigaction(signo, &action, nullptr);
 }
 
 }  // namespace
 
 void installRunSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = recordSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no restart: a blocked read returns, so the wait sees the signal
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    handle(SIGINT, recordSignal);
+    for (const int signo : kEndingSignals) handle(signo, recordSignal);
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) handle(signo, recordSignal);
+    for (const int signo : kCrashSignals) handle(signo, restoreAfterCrash);
     // A printer that is gone or a file past its size limit is a printer failure, reported as such.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -39,6 +76,17 @@ int takePendingSignal()
     return signo;
 }
 
-bool terminationPending() { return pendingSignal == SIGTERM || pendingSignal == SIGHUP; }
+bool terminationPending() { return ending(pendingSignal); }
+
+void prepareCrashRestore(const struct termios& modes, std::string_view reset)
+{
+    crashRestoreReady = 0;
+    crashRestore.modes = modes;
+    crashRestore.resetLength = std::min(reset.size(), sizeof crashRestore.reset);
+    std::copy_n(reset.data(), crashRestore.resetLength, crashRestore.reset);
+    crashRestoreReady = 1;
+}
+
+void forgetCrashRestore() { crashRestoreReady = 0; }
 
 }  // namespace brelko

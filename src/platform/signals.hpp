@@ -1,13 +1,26 @@
 // The signals that end or interrupt a run. Handlers only record the signal; the key
-// sources turn it into the break key or the run's end at their next wait.
+// sources turn it into the break key or the run's end at their next wait. A crash (a fault
+// in the program) cannot wait: it puts the terminal back from what was made ready for it.
 #pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <termios.h>
 
 namespace brelko {
 
+inline constexpr std::size_t kCrashResetLimit = 512;
+
 void installRunSignals();
-// The signal received and not yet taken (SIGINT, SIGTERM, SIGHUP), or 0; taking clears it.
+// The signal received and not yet taken (SIGINT, or one that ends the process such as
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM), or 0; taking clears it. The first signal that
+// ends the process is kept over any that come after it.
 int takePendingSignal();
-// True while a terminating signal (SIGTERM, SIGHUP) is waiting to be taken.
+// True while a signal that ends the process is waiting to be taken.
 bool terminationPending();
+// What a crash gives back to the terminal: its modes, and the bytes that leave the screen as
+// it was (at most kCrashResetLimit). Forgotten once the terminal is restored.
+void prepareCrashRestore(const struct termios& modes, std::string_view reset);
+void forgetCrashRestore();
 
 }  // namespace brelko

@@ -202,12 +202,14 @@ Terminal::Terminal()
     decoder_ = KeyDecoder(bindKeys(), highBitIsAlt());
     findCursorShapes();
     erase();
+    armCrashRestore();
 }
 
 Terminal::~Terminal() { restore(); }
 
 void Terminal::restore() noexcept
 {
+    forgetCrashRestore();
     if (active_) {
         erasePicture();
         curs_set(1);
@@ -221,6 +223,18 @@ void Terminal::restore() noexcept
     for (const std::string& row : lastRows_) std::printf("%s\n", row.c_str());
     lastRows_.clear();
     std::fflush(stdout);
+}
+
+// The bytes endwin would send to leave the screen as it was found, as far as a crash can:
+// normal colours, the cursor shown in its usual shape, keypad mode off, the alternate screen left.
+void Terminal::armCrashRestore()
+{
+    if (!savedValid_) return;
+    std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx");
+    if (shapeSent_) reset += usualCursor_;
+    if (title_ && title_->mode == GraphicsMode::Kitty) reset += kittyErase();
+    reset += capability("rmcup");
+    prepareCrashRestore(saved_, reset);
 }
 
 void Terminal::ending(const ScreenModel& model)
@@ -342,6 +356,7 @@ void Terminal::showCursorShape()
         shapeToSend_ = insertMode_ ? blockCursor_ : underlineCursor_;
         blockShown_ = insertMode_;
         shapeSent_ = true;
+        armCrashRestore();
     }
 }
 
@@ -448,6 +463,7 @@ void Terminal::enterGraphics(const GraphicsFrame& frame)
     if (!graphics_) graphics_ = askForGraphics();
     title_ = prepareTitle(frame);
     drawnCells_.clear();
+    armCrashRestore();
 }
 
 void Terminal::leaveGraphics()
@@ -456,6 +472,7 @@ void Terminal::leaveGraphics()
     title_.reset();
     erase();
     drawnCells_.clear();
+    armCrashRestore();
 }
 
 std::optional<Terminal::ReadCode> Terminal::nextCode(int timeoutMilliseconds)

@@ -78,6 +78,8 @@ private:
     // Binds the keys the entry may lack; gives the codes of the extended keys.
     std::map<int, KeyCode> bindKeys();
     void findCursorShapes();
+    // Makes ready what a crash sends to the terminal; again whenever that changes.
+    void armCrashRestore();
     TerminalGraphics askForGraphics();
     TitlePicture prepareTitle(const GraphicsFrame& frame);
     void sendPicture();
