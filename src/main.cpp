@@ -10,6 +10,7 @@
 
 #include "batch/batch_tool.hpp"
 #include "run/run_program.hpp"
+#include "platform/line_terminal.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/signals.hpp"
 #include "platform/stream_mode.hpp"
@@ -37,6 +38,15 @@ brelko::RunResult runInStreamMode(brelko::PrinterPort& printer)
     return brelko::runProgram(program);
 }
 
+// A terminal that cannot move its cursor gets stream mode, written for a person to read.
+brelko::RunResult runOnLineTerminal(brelko::PrinterPort& printer)
+{
+    std::fputs("brelko42: this terminal cannot move its cursor (TERM); the program runs line by line\n", stderr);
+    brelko::LineTerminal terminal(STDIN_FILENO, stdout);
+    brelko::Program program(terminal, terminal, printer);
+    return brelko::runProgram(program);
+}
+
 brelko::RunResult runInTerminal(brelko::PrinterPort& printer)
 {
     brelko::Terminal terminal;
@@ -56,7 +66,12 @@ int main(int argc, char** argv)
     brelko::RunResult result;
     try {
         const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-        result = terminal ? runInTerminal(*printer) : runInStreamMode(*printer);
+        if (!terminal)
+            result = runInStreamMode(*printer);
+        else if (brelko::terminalCannotAddressCursor(std::getenv("TERM")))
+            result = runOnLineTerminal(*printer);
+        else
+            result = runInTerminal(*printer);
     } catch (const std::exception& error) {
         printer->close();
         std::fprintf(stderr, "%s\n", error.what());
