@@ -29,6 +29,8 @@
 #include "engine/run_error.hpp"
 #include "platform/printer_ports.hpp"
 #include "support/process_run.hpp"
+#include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/scripted_console.hpp"
 #include "support/test_files.hpp"
 
@@ -526,6 +528,33 @@ TEST_F(SpoolerTest, WholeProgramEndsWithDeviceUnavailableForAnUnknownQueueOrASto
                                                      {std::string("BRELKO42_PRINTER=lp:") + kNamedQueue});
     EXPECT_EQ(stopped.status, 0);
     EXPECT_NE(stopped.out.find("\nDevice unavailable in module BRELKO42 at address 1B42:0734\n"), std::string::npos);
+}
+
+// In a terminal, what is said on standard error at the end (here the spooler's refusal of the
+// job) comes after the terminal is restored: on the normal screen, below the run's last screen.
+TEST_F(SpoolerTest, RefusalAtTheEndOfATerminalRunIsOnTheNormalScreen)
+{
+    brelko::testing::PtyOptions options;
+    options.env = {"LC_ALL=C.UTF-8", std::string("BRELKO42_PRINTER=lp:") + kNamedQueue};
+    brelko::testing::PtyTerminal t({BRELKO42_BINARY}, options);
+    brelko::testing::typeMaterial(t);
+    t.type("Y\rT\r");
+    ASSERT_TRUE(t.waitFor("Enter lowest value"));
+    t.type("1\r10\r");
+    ASSERT_TRUE(t.waitFor("Print hard copy"));
+    int status = 0;
+    runTool({findProgram("cupsreject"), "-h", scheduler_->socketPath().string(), kNamedQueue}, status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scheduler_->logs();
+    t.type("Y\r");
+    const auto exit = t.waitExit(30s);
+    runTool({findProgram("cupsaccept"), "-h", scheduler_->socketPath().string(), kNamedQueue}, status);
+    EXPECT_EQ(exit, std::optional<int>(0));
+    const std::string message = std::string("brelko42: the print job for ") + kNamedQueue;
+    const std::string& output = t.rawOutput();
+    const std::size_t left = output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_NE(output.find(message, left), std::string::npos) << "written after the alternate screen was left";
+    EXPECT_NE(t.screenText().find(message), std::string::npos) << t.screenText();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/signals.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ struct CrashRestore {
     struct termios modes;
     char reset[kCrashResetLimit];
     std::size_t resetLength;
+    int heldError;   // the file holding standard error meanwhile, or -1
+    int savedError;  // the real standard error
 };
 CrashRestore crashRestore{};
 volatile std::sig_atomic_t crashRestoreReady = 0;
@@ -42,6 +45,8 @@ void restoreAfterCrash(int signo)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &crashRestore.modes);
         [[maybe_unused]] const ssize_t written =
             ::write(STDOUT_FILENO, crashRestore.reset, crashRestore.resetLength);
+        if (crashRestore.heldError >= 0 && ::dup2(crashRestore.savedError, STDERR_FILENO) >= 0)
+            copyHeldMessages(crashRestore.heldError, STDERR_FILENO);
     }
     std::signal(signo, SIG_DFL);
     std::raise(signo);
@@ -78,10 +83,29 @@ int takePendingSignal()
 
 bool terminationPending() { return ending(pendingSignal); }
 
-void prepareCrashRestore(const struct termios& modes, std::string_view reset)
+void copyHeldMessages(int from, int to) noexcept
+{
+    if (::lseek(from, 0, SEEK_SET) != 0) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(from, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;
+            done += written;
+        }
+    }
+}
+
+void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError)
 {
     crashRestoreReady = 0;
     crashRestore.modes = modes;
+    crashRestore.heldError = heldError;
+    crashRestore.savedError = savedError;
     crashRestore.resetLength = std::min(reset.size(), sizeof crashRestore.reset);
     std::copy_n(reset.data(), crashRestore.resetLength, crashRestore.reset);
     crashRestoreReady = 1;

@@ -18,9 +18,12 @@ void installRunSignals();
 int takePendingSignal();
 // True while a signal that ends the process is waiting to be taken.
 bool terminationPending();
-// What a crash gives back to the terminal: its modes, and the bytes that leave the screen as
-// it was (at most kCrashResetLimit). Forgotten once the terminal is restored.
-void prepareCrashRestore(const struct termios& modes, std::string_view reset);
+// What a crash gives back to the terminal: its modes, the bytes that leave the screen as it
+// was (at most kCrashResetLimit), and standard error with the messages held meanwhile in the
+// file `heldError` (-1: none). Forgotten once the terminal is restored.
+void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError);
 void forgetCrashRestore();
+// Writes out the whole file `from` on `to`; async-signal-safe.
+void copyHeldMessages(int from, int to) noexcept;
 
 }  // namespace brelko

@@ -223,6 +223,8 @@ void Terminal::restore() noexcept
     for (const std::string& row : lastRows_) std::printf("%s\n", row.c_str());
     lastRows_.clear();
     std::fflush(stdout);
+    // What was said on standard error meanwhile comes after the last screen, on the normal one.
+    heldError_.release();
 }
 
 // The bytes endwin would send to leave the screen as it was found, as far as a crash can:
@@ -234,7 +236,7 @@ void Terminal::armCrashRestore()
     if (shapeSent_) reset += usualCursor_;
     if (title_ && title_->mode == GraphicsMode::Kitty) reset += kittyErase();
     reset += capability("rmcup");
-    prepareCrashRestore(saved_, reset);
+    prepareCrashRestore(saved_, reset, heldError_.heldDescriptor(), heldError_.savedDescriptor());
 }
 
 void Terminal::ending(const ScreenModel& model)

@@ -13,6 +13,7 @@
 
 #include "console/devices.hpp"
 #include "platform/graphics_detection.hpp"
+#include "platform/held_stderr.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/title_render.hpp"
 
@@ -85,6 +86,7 @@ private:
     void sendPicture();
     void erasePicture();
 
+    HeldStandardError heldError_;
     struct termios saved_ {};
     bool savedValid_ = false;
     bool active_ = false;
