@@ -113,5 +113,39 @@ TEST(EndingSignals, RestoreTheTerminalAndEndByTheSignal)
     }
 }
 
+// Keys typed while the program was still starting, before it set the terminal up, were read
+// by the driver in its usual mode, which turns CR into LF; typed after, LF is Ctrl-Enter.
+struct TypedAheadCase {
+    const char* name;
+    bool beforeStart;
+    const char* keys;
+    int row;
+    const char* rowText;
+};
+
+const TypedAheadCase kTypedAheadCases[] = {
+    {"Enter typed before the start answers the prompts", true, "xA36\r29000000\r36000\r", 20,
+     "                    Are Values Correct ?  Y/N  ?"},
+    {"a line typed before the start with its editing", true, "xA3X\x7f" "6\r", 13,
+     "                    Modulus of elasticity, E  ?"},
+    {"LF typed after the start is still ignored", false, "A36\n29000000", 9, "               A3629000000"},
+};
+
+TEST(TypedAhead, BeforeTheStartLfIsEnter)
+{
+    for (const TypedAheadCase& c : kTypedAheadCases) {
+        // The shell's pause keeps the terminal in its usual mode while the keys arrive.
+        const std::string command = std::string("sleep 0.3; exec ") + BRELKO42_BINARY;
+        PtyTerminal t({"/bin/sh", "-c", command}, environment());
+        if (c.beforeStart) {
+            t.type(c.keys);
+        } else {
+            reachNamePrompt(t);
+            t.type(c.keys);
+        }
+        EXPECT_TRUE(t.waitForRow(c.row, c.rowText)) << c.name << "\n" << t.screenText();
+    }
+}
+
 }  // namespace
 }  // namespace brelko

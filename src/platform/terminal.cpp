@@ -196,6 +196,7 @@ Terminal::Terminal()
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
+    takeKeysTypedBeforeStart();
     // Typed-ahead keys are looked for once per update, in show; not again inside ncurses.
     typeahead(-1);
     defineColours();
@@ -206,6 +207,21 @@ Terminal::Terminal()
 }
 
 Terminal::~Terminal() { restore(); }
+
+// Keys typed before the terminal was set up were read by the driver in its usual mode, which
+// turned each CR into LF where ICRNL was on: among them, LF is Enter.
+void Terminal::takeKeysTypedBeforeStart()
+{
+    int waiting = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+    std::string bytes(static_cast<std::size_t>(waiting), '\0');
+    const ssize_t count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    const bool crWasLf = savedValid_ && (saved_.c_iflag & ICRNL) != 0;
+    for (ssize_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+        keysReadEarly_.push_back({OK, crWasLf && byte == '\n' ? '\r' : byte});
+    }
+}
 
 void Terminal::restore() noexcept
 {

@@ -79,6 +79,7 @@ private:
     // Binds the keys the entry may lack; gives the codes of the extended keys.
     std::map<int, KeyCode> bindKeys();
     void findCursorShapes();
+    void takeKeysTypedBeforeStart();
     // Makes ready what a crash sends to the terminal; again whenever that changes.
     void armCrashRestore();
     TerminalGraphics askForGraphics();
