@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "batch/batch_tool.hpp"
@@ -13,6 +15,7 @@
 #include "platform/line_terminal.hpp"
 #include "platform/printer_ports.hpp"
 #include "platform/signals.hpp"
+#include "platform/standard_streams.hpp"
 #include "platform/stream_mode.hpp"
 #include "platform/terminal.hpp"
 
@@ -26,6 +29,7 @@ int exitStatusOf(const brelko::RunResult& result)
         std::fputs("brelko42: input ended before the program finished\n", stderr);
         return 1;
     case brelko::RunOutcome::Terminated: return 128 + result.signal;
+    case brelko::RunOutcome::DisplayLost: return 1;
     }
     return 0;
 }
@@ -35,7 +39,16 @@ brelko::RunResult runInStreamMode(brelko::PrinterPort& printer)
     brelko::StreamKeySource keys(STDIN_FILENO);
     brelko::StreamDisplay display(stdout);
     brelko::Program program(keys, display, printer);
-    return brelko::runProgram(program);
+    brelko::RunResult result = brelko::runProgram(program);
+    if (display.failure() != 0 && result.outcome != brelko::RunOutcome::Terminated) {
+        // What the transcript could not say, the fatal report above all, is said here.
+        std::string line = "brelko42: cannot write the transcript: ";
+        line += std::strerror(display.failure());
+        if (!result.report.empty()) line += "; the run ended with: " + result.report;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        result.outcome = brelko::RunOutcome::DisplayLost;
+    }
+    return result;
 }
 
 // A terminal that cannot move its cursor gets stream mode, written for a person to read.
@@ -60,6 +73,7 @@ brelko::RunResult runInTerminal(brelko::PrinterPort& printer)
 
 int main(int argc, char** argv)
 {
+    brelko::openClosedStandardStreams();
     if (argc > 1) return brelko::runBatchTool(argc, argv);
     brelko::installRunSignals();
     const std::unique_ptr<brelko::PrinterPort> printer = brelko::makePrinterPort(std::getenv("BRELKO42_PRINTER"));

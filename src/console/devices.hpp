@@ -19,6 +19,8 @@ enum class KeyWait { Single, Line };
 
 // Thrown by a key source whose input has run out before the program ended.
 struct InputEnded {};
+// Thrown by a display that can no longer show anything (a transcript that cannot be written).
+struct DisplayLost {};
 
 class KeySource {
 public:

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 #include "console/console.hpp"
@@ -25,6 +26,28 @@ void takeSignal()
 }
 
 bool isDroppedControl(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c < 0xA0); }
+
+constexpr char kCtrlCByte = 3;
+// 255 characters of up to four bytes each, and the first byte.
+constexpr std::size_t kKeptBytes = 4 * 255 + 1;
+
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// A control byte that the line's keys drop, after a byte that ends a character (ASCII), changes
+// nothing in how the rest decodes. CR stays: a trailing one is removed with the line's end.
+bool droppedAfter(const std::string& kept, char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    const bool control = (b < 32 && c != '\t' && c != '\r' && c != kCtrlCByte) || b == 127;
+    return control && isAscii(kept.back());
+}
+
+// The second byte of a C1 control (C2 80 to C2 9F) whose lead stands after an ASCII byte.
+bool isC1Continuation(const std::string& kept, char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b < 0xA0 && kept.size() >= 2 && kept.back() == '\xC2' && isAscii(kept[kept.size() - 2]);
+}
 
 }  // namespace
 
@@ -56,34 +79,71 @@ Key firstKeyOfLine(const std::string& line)
     return Key::printable(c);
 }
 
+// The bytes of a line are taken as they come, a chunk at a time: only what a line can hold is
+// kept, so a line of any length costs the same memory and one pass.
 bool StreamKeySource::readRawLine(std::string& line)
 {
     for (;;) {
-        const std::size_t end = buffer_.find('\n');
-        if (end != std::string::npos) {
-            line.assign(buffer_, 0, end);
-            buffer_.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (chunkStart_ == chunkEnd_ && !readChunk()) {
+            if (line_.empty()) return false;
+            break;
+        }
+        const char* begin = chunk_.data() + chunkStart_;
+        const std::size_t available = chunkEnd_ - chunkStart_;
+        const void* newline = std::memchr(begin, '\n', available);
+        const std::size_t length =
+            newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : available;
+        keep({begin, length});
+        chunkStart_ += newline != nullptr ? length + 1 : length;
+        if (newline != nullptr) break;
+    }
+    line.swap(line_);
+    line_.clear();
+    breakKept_ = false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool StreamKeySource::readChunk()
+{
+    while (!endOfInput_) {
+        const ssize_t got = ::read(fd_, chunk_.data(), chunk_.size());
+        if (got > 0) {
+            chunkStart_ = 0;
+            chunkEnd_ = static_cast<std::size_t>(got);
+            takeSignal();
             return true;
         }
-        if (endOfInput_) {
-            if (buffer_.empty()) return false;
-            line.swap(buffer_);
-            buffer_.clear();
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            return true;
-        }
-        char chunk[65536];
-        const ssize_t got = ::read(fd_, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             takeSignal();
             continue;
         }
-        if (got <= 0) {
-            endOfInput_ = true;
+        endOfInput_ = true;
+    }
+    return false;
+}
+
+// Keeps what the line editor could take from these bytes of the line: the first byte as it
+// is (a single-key wait reads it), then up to kKeptBytes, without the control characters
+// that the line's keys drop anyway; and the first Ctrl-C wherever it stands, since that is
+// the break key and nothing after it matters.
+void StreamKeySource::keep(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && !breakKept_; ++i) {
+        if (line_.size() >= kKeptBytes) {
+            if (bytes.find(kCtrlCByte, i) == std::string_view::npos) return;
+            line_ += kCtrlCByte;
+            breakKept_ = true;
+            return;
+        }
+        const char c = bytes[i];
+        if (c == kCtrlCByte) breakKept_ = true;
+        if (!line_.empty() && droppedAfter(line_, c)) continue;
+        if (!line_.empty() && isC1Continuation(line_, c)) {
+            line_.pop_back();
             continue;
         }
-        buffer_.append(chunk, static_cast<std::size_t>(got));
+        line_ += c;
     }
 }
 
@@ -104,11 +164,15 @@ Key StreamKeySource::readKey(KeyWait wait)
     return readKey(wait);
 }
 
+void StreamDisplay::show(const ScreenModel&)
+{
+    flush();
+    if (failure_ != 0) throw DisplayLost{};
+}
+
 void StreamDisplay::scrolledOff(const ScreenRow& row)
 {
-    const std::string text = row.text();
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fputc('\n', out_);
+    writeLine(row.text());
     rowsWritten_ = true;
 }
 
@@ -118,19 +182,30 @@ void StreamDisplay::writeScreen(const ScreenModel& screen)
     for (int r = 1; r <= kScreenRows; ++r)
         if (!screen.rowText(r).empty()) last = r;
     if (last == 0 && !rowsWritten_) return;
-    for (int r = 1; r <= last; ++r) {
-        const std::string text = screen.rowText(r);
-        std::fwrite(text.data(), 1, text.size(), out_);
-        std::fputc('\n', out_);
-    }
-    std::fputs("\f\n", out_);
+    for (int r = 1; r <= last; ++r) writeLine(screen.rowText(r));
+    writeLine("\f");
     rowsWritten_ = false;
 }
 
 void StreamDisplay::ending(const ScreenModel& screen)
 {
     writeScreen(screen);
-    std::fflush(out_);
+    flush();
+}
+
+void StreamDisplay::writeLine(std::string_view text)
+{
+    if (failure_ != 0) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputc('\n', out_) == EOF)
+        failure_ = errno != 0 ? errno : EIO;
+}
+
+void StreamDisplay::flush()
+{
+    if (failure_ != 0) return;
+    errno = 0;
+    if (std::fflush(out_) != 0) failure_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace brelko

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/devices.hpp"
 
@@ -20,31 +22,44 @@ public:
 
 private:
     bool readRawLine(std::string& line);
-    void queueLine(const std::string& line);
+    bool readChunk();
+    void keep(std::string_view bytes);
 
     int fd_;
-    std::string buffer_;
+    // The last chunk read and how far into it lines have been taken.
+    std::vector<char> chunk_ = std::vector<char>(65536);
+    std::size_t chunkStart_ = 0;
+    std::size_t chunkEnd_ = 0;
+    // What the line being read keeps: no more than a line can hold, and the first Ctrl-C.
+    std::string line_;
+    bool breakKept_ = false;
     bool endOfInput_ = false;
     bool lineOpen_ = false;
     std::deque<Key> pending_;
 };
 
 // The screen transcript: rows that scroll off the top as they leave, and the rows still on
-// the screen at each clear and at the end, each screen closed by a form-feed line.
+// the screen at each clear and at the end, each screen closed by a form-feed line. The first
+// write that fails stops the transcript; the next wait then ends the run (DisplayLost).
 class StreamDisplay final : public Display {
 public:
     explicit StreamDisplay(std::FILE* out) : out_(out) {}
-    void show(const ScreenModel&) override { std::fflush(out_); }
+    void show(const ScreenModel&) override;
     void clearing(const ScreenModel& screen) override { writeScreen(screen); }
     void scrolledOff(const ScreenRow& row) override;
     void ending(const ScreenModel& screen) override;
     bool interactive() const override { return false; }
+    // The errno of the write that failed, 0 while every write has succeeded.
+    int failure() const { return failure_; }
 
 private:
     void writeScreen(const ScreenModel& screen);
+    void writeLine(std::string_view text);
+    void flush();
 
     std::FILE* out_;
     bool rowsWritten_ = false;
+    int failure_ = 0;
 };
 
 // The keys of one typed line as the line editor would get them: tabs as Tab, a Ctrl-C

@@ -41,6 +41,7 @@ RunResult runProgram(Program& program)
         try {
             runDialogues(program);
         } catch (const FatalError& failure) {
+            result.report = reportLine(failure);
             reportFatalError(console, failure);
         } catch (const BreakRequested&) {
             reportBreak(console);
@@ -48,6 +49,8 @@ RunResult runProgram(Program& program)
     } catch (const NormalEnd&) {
     } catch (const InputEnded&) {
         result.outcome = RunOutcome::InputEnded;
+    } catch (const DisplayLost&) {
+        result.outcome = RunOutcome::DisplayLost;
     } catch (const TerminationRequested& termination) {
         result.outcome = RunOutcome::Terminated;
         result.signal = termination.signal;

@@ -2,16 +2,20 @@
 // the web page both start a run here.
 #pragma once
 
+#include <string>
+
 #include "driver/program.hpp"
 
 namespace brelko {
 
 // How a run ended, for the exit status.
-enum class RunOutcome { Finished, InputEnded, Terminated };
+enum class RunOutcome { Finished, InputEnded, Terminated, DisplayLost };
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::Finished;
     int signal = 0;
+    // The fatal report's line, when the run ended with one; empty otherwise.
+    std::string report = {};
 };
 
 // The whole program: title, material, run choice and the chosen run, to its end. The printer
