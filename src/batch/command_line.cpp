@@ -4,6 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "batch/option_values.hpp"
 #include "batch/shortest_decimal.hpp"
 
@@ -98,6 +102,55 @@ CLI::App& addTableCommand(CLI::App& app, OptionTexts& texts)
     return table;
 }
 
+// The options of each command that take a value.
+constexpr std::array<std::string_view, 8> kSolveValueOptions{"-E", "--Fy", "-K", "-L", "-r", "--name", "--id", "--format"};
+constexpr std::array<std::string_view, 6> kTableValueOptions{"-E", "--Fy", "--from", "--to", "--name", "--format"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view argument, const std::array<std::string_view, N>& names)
+{
+    return std::find(names.begin(), names.end(), argument) != names.end();
+}
+
+// Refusals found before CLI11 parses, so that they are said in this tool's words: an option
+// whose value is missing (at the end, or followed by another option), and any argument after
+// "--", which no command takes.
+void refuseBeforeParsing(int argc, const char* const* argv)
+{
+    bool solve = false;
+    bool table = false;
+    const auto takesValue = [&](std::string_view argument) {
+        return (solve && isOneOf(argument, kSolveValueOptions)) || (table && isOneOf(argument, kTableValueOptions));
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            if (i + 1 < argc) throw UsageError{"unexpected argument '" + std::string(argv[i + 1]) + "' after --"};
+            return;
+        }
+        if (takesValue(argument)) {
+            const bool valueFollows = i + 1 < argc && !takesValue(argv[i + 1]) && std::string_view(argv[i + 1]) != "--";
+            if (!valueFollows) throw UsageError{std::string(argument) + " needs a value"};
+            ++i;
+            continue;
+        }
+        if (!solve && !table && !argument.starts_with('-')) {
+            solve = argument == "solve";
+            table = argument == "table";
+        }
+    }
+}
+
+// Every option is taken once; CLI11 keeps the last of several, and this refuses them.
+void refuseRepeats(const CLI::App& command)
+{
+    for (const CLI::Option* option : command.get_options()) {
+        const std::size_t given = option->count();
+        if (given == 2) throw UsageError{option->get_name() + " is given twice"};
+        if (given > 2) throw UsageError{option->get_name() + " is given " + std::to_string(given) + " times"};
+    }
+}
+
 void refuseExtras(const std::vector<std::string>& extras)
 {
     if (extras.empty()) return;
@@ -166,8 +219,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     app.allow_extras();
     app.footer(kFooter);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     const CLI::App& solve = addSolveCommand(app, texts);
     const CLI::App& table = addTableCommand(app, texts);
+    refuseBeforeParsing(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -178,6 +233,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         throw UsageError{error.what()};
     }
     refuseExtras(app.remaining(true));
+    if (solve.parsed()) refuseRepeats(solve);
+    if (table.parsed()) refuseRepeats(table);
     if (solve.parsed()) return {solveRequest(solve, texts), ""};
     if (table.parsed()) return {tableRequest(table, texts), ""};
     throw UsageError{"a command is needed: solve or table"};
