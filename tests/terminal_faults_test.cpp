@@ -147,5 +147,37 @@ TEST(TypedAhead, BeforeTheStartLfIsEnter)
     }
 }
 
+// Behind tmux or screen the title is drawn in quadrant blocks, and nothing is asked of the
+// terminal: a multiplexer keeps a query it does not know (tmux made the kitty one its pane
+// title), and its answers would not be used.
+struct MultiplexerCase {
+    const char* name;
+    const char* term;
+    std::vector<std::string> env;
+};
+
+TEST(Multiplexers, AreSentNoQuery)
+{
+    const MultiplexerCase cases[] = {
+        {"tmux", "tmux-256color", {}},
+        {"screen", "screen-256color", {}},
+        {"tmux under TERM=xterm-256color", "xterm-256color", {"TMUX=/tmp/tmux-0/default,1,0"}},
+        {"screen under TERM=xterm-256color", "xterm-256color", {"STY=1.pts-0.host"}},
+    };
+    for (const MultiplexerCase& c : cases) {
+        PtyOptions options = environment(c.env);
+        options.term = c.term;
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        ASSERT_TRUE(t.waitFor("Quennard,")) << c.name;
+        t.pump(50ms);
+        const std::string& output = t.rawOutput();
+        for (const std::string_view query : {"\x1b_G", "\x1b[16t", "\x1b[c"})
+            EXPECT_EQ(output.find(query), std::string::npos) << c.name << ": sent " << ::testing::PrintToString(std::string(query));
+        EXPECT_NE(t.screenText().find("\u259A"), std::string::npos) << c.name << ": quadrant blocks\n" << t.screenText();
+        t.type("x");
+        EXPECT_TRUE(t.waitFor("Enter Material Name")) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace brelko

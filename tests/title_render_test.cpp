@@ -84,6 +84,21 @@ TEST(GraphicsDetection, QueryAsksDeviceAttributesLast)
     EXPECT_TRUE(query.ends_with("\x1b[c"));
 }
 
+TEST(GraphicsDetection, MultiplexersAreKnownByTermOrTheirVariable)
+{
+    const struct {
+        const char* term;
+        bool variable;
+        bool multiplexed;
+    } cases[] = {
+        {"tmux-256color", false, true}, {"tmux", false, true},           {"screen", false, true},
+        {"screen.xterm-256color", false, true}, {"xterm-256color", true, true}, {"xterm-256color", false, false},
+        {"xterm-kitty", false, false},  {"linux", false, false},         {"", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(behindMultiplexer(c.term, c.variable), c.multiplexed) << c.term << " variable " << c.variable;
+}
+
 struct Decoded {
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> palette;  // RGB triples

@@ -113,13 +113,12 @@ Answers readAnswers(std::string_view bytes)
     return answers;
 }
 
-// Inside tmux or screen the picture would be drawn by the multiplexer, if at all.
-bool multiplexer(std::string_view term)
-{
-    return term.starts_with("tmux") || term.starts_with("screen");
-}
-
 }  // namespace
+
+bool behindMultiplexer(std::string_view term, bool multiplexerVariable)
+{
+    return multiplexerVariable || term.starts_with("tmux") || term.starts_with("screen");
+}
 
 std::string graphicsQuery()
 {
@@ -131,7 +130,7 @@ std::string graphicsQuery()
 TerminalGraphics detectGraphics(std::string_view term, std::string_view replies, int wsXpixel, int wsYpixel,
                                 int cols, int rows)
 {
-    if (multiplexer(term)) return {GraphicsMode::Quadrants};
+    if (behindMultiplexer(term, false)) return {GraphicsMode::Quadrants};
     const Answers answers = readAnswers(replies);
     int cellWidth = cols > 0 ? wsXpixel / cols : 0;
     int cellHeight = rows > 0 ? wsYpixel / rows : 0;

@@ -16,6 +16,11 @@ struct TerminalGraphics {
     bool operator==(const TerminalGraphics&) const = default;
 };
 
+// Inside tmux or screen the picture would be drawn by the multiplexer, if at all, so it gets
+// quadrant characters whatever it answers. `term` is $TERM; `multiplexerVariable` is true when
+// $TMUX or $STY is set (a multiplexer under another TERM).
+bool behindMultiplexer(std::string_view term, bool multiplexerVariable);
+
 // The kitty graphics query, the cell size request (CSI 16 t), and the primary device
 // attributes request last: every terminal answers that one, so its answer ends the wait.
 std::string graphicsQuery();

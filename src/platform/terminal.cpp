@@ -436,6 +436,12 @@ void Terminal::erasePicture()
 // meanwhile are decoded as usual and kept for the waits that follow.
 TerminalGraphics Terminal::askForGraphics()
 {
+    const char* term = std::getenv("TERM");
+    // A multiplexer keeps what it does not understand (it took the kitty query for a pane
+    // title), and its answers would not be used: it is asked nothing.
+    if (behindMultiplexer(term != nullptr ? term : "",
+                          std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr))
+        return {GraphicsMode::Quadrants};
     refresh();
     writeToTerminal(graphicsQuery());
     std::string bytes;  // one byte a code read; anything but ASCII stands as 0x80
@@ -458,7 +464,6 @@ TerminalGraphics Terminal::askForGraphics()
 
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
-    const char* term = std::getenv("TERM");
     return detectGraphics(term != nullptr ? term : "", bytes, size.ws_xpixel, size.ws_ypixel, size.ws_col,
                           size.ws_row);
 }
