@@ -144,7 +144,8 @@ const DecodeCase kDecodeCases[] = {
     {"an overlong form of two bytes", {typed("\xc0\xaf" "A")}, {kBad, kBad, chr('A')}},
     {"an overlong form of three bytes", {typed("\xe0\x80\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
     {"an overlong form of four bytes", {typed("\xf0\x80\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
-    {"a surrogate", {typed("\xed\xa0\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
+    {"the first surrogate", {typed("\xed\xa0\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
+    {"the last surrogate", {typed("\xed\xbf\xbf" "A")}, {kBad, kBad, kBad, chr('A')}},
     {"beyond U+10FFFF", {typed("\xf4\x90\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
 
     // C1 controls, encoded as characters, have no character.
@@ -254,6 +255,10 @@ TEST(KeyDecoder, WaitsForTheDelayOnlyInsideASequence)
         {"an unknown key ended", "\x1b[25~", false},
         {"an Esc read again", "\x1b\x1b", true},
         {"a lead byte", "\xc3", true},
+        {"the first lead byte", "\xc2", true},
+        {"the byte below it", "\xc1", false},
+        {"the last lead byte", "\xf4", true},
+        {"the byte above it", "\xf5", false},
         {"two bytes of three", "\xe2\x82", true},
         {"a character ended", "\xe2\x82\xac", false},
     };
