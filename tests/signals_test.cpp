@@ -1,15 +1,36 @@
 // The signal flag of a run: which of the signals received is taken, and what is taken after.
-// The signals are raised in this process, so each row ends with the default handlers back.
+// The signals are raised in this process, so each row ends with the handlers it had before.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/signals.hpp"
 
 namespace brelko {
 namespace {
+
+// Every handler of the process as it was, put back when this goes.
+class SavedHandlers {
+public:
+    SavedHandlers()
+    {
+        for (int signo = 1; signo < NSIG; ++signo)
+            saved_[signo].second = ::sigaction(signo, nullptr, &saved_[signo].first) == 0;
+    }
+    ~SavedHandlers()
+    {
+        for (int signo = 1; signo < NSIG; ++signo)
+            if (saved_[signo].second) ::sigaction(signo, &saved_[signo].first, nullptr);
+    }
+    SavedHandlers(const SavedHandlers&) = delete;
+    SavedHandlers& operator=(const SavedHandlers&) = delete;
+
+private:
+    std::pair<struct sigaction, bool> saved_[NSIG]{};
+};
 
 std::string nameOf(int signo)
 {
@@ -18,6 +39,7 @@ std::string nameOf(int signo)
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGUSR1: return "SIGUSR1";
     default: return std::to_string(signo);
     }
 }
@@ -41,16 +63,23 @@ TEST(RunSignals, ATerminationOutranksTheSignalsAfterIt)
         {{SIGHUP, SIGINT}, SIGHUP},
         {{SIGTERM, SIGHUP}, SIGTERM},
         {{SIGHUP, SIGTERM}, SIGHUP},
+        {{SIGUSR1, SIGINT}, SIGUSR1},
+        {{SIGINT, SIGUSR1}, SIGUSR1},
     };
     for (const auto& c : cases) {
         std::string name;
         for (const int signo : c.raised) name += nameOf(signo) + " ";
-        installRunSignals();
-        for (const int signo : c.raised) std::raise(signo);
-        EXPECT_EQ(terminationPending(), c.taken == SIGTERM || c.taken == SIGHUP) << name;
-        const int taken = takePendingSignal();
-        const int after = takePendingSignal();
-        for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) std::signal(signo, SIG_DFL);
+        bool pending = false;
+        int taken = 0, after = 0;
+        {
+            const SavedHandlers saved;
+            installRunSignals();
+            for (const int signo : c.raised) std::raise(signo);
+            pending = terminationPending();
+            taken = takePendingSignal();
+            after = takePendingSignal();
+        }
+        EXPECT_EQ(pending, c.taken != 0 && c.taken != SIGINT) << name;
         EXPECT_EQ(nameOf(taken), nameOf(c.taken)) << name;
         EXPECT_EQ(after, 0) << name << ": taking clears it";
         EXPECT_FALSE(terminationPending()) << name << ": taken";
