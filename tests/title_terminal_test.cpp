@@ -141,6 +141,66 @@ TEST(TitleInTerminal, TextsInTheirCellsThenTheMaterialScreen)
     }
 }
 
+// The picture comes from what the locale's codeset can show: quadrant characters in UTF-8,
+// elsewhere blanks in one colour and the alternate character set's checkerboard (which the
+// emulator shows as U+2592) where a cell has two. Either way every cell of it is there.
+struct LocaleCase {
+    const char* name;
+    std::vector<std::string> env;
+    bool utf8;
+};
+
+const LocaleCase kLocaleCases[] = {
+    {"C.UTF-8", {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, true},
+    {"the locale unset", {"LANG", "LC_ALL"}, false},
+    {"C", {"LANG", "LC_ALL=C"}, false},
+    {"POSIX", {"LANG=POSIX", "LC_ALL"}, false},
+};
+
+bool inATitleText(int row, int column)
+{
+    for (const TitleText& text : kTitleTexts)
+        if (row == text.row && column >= text.column && column < text.column + static_cast<int>(text.text.size()))
+            return true;
+    return false;
+}
+
+char32_t expectedCell(const QuadrantCell& cell, bool utf8)
+{
+    if (utf8) return cell.glyph;
+    const int blocks = blocksInForeground(cell);
+    return blocks == 0 || blocks == 4 ? U' ' : U'\u2592';
+}
+
+TEST(TitleInTerminal, PictureInEveryLocaleThenTheMaterialScreen)
+{
+    const QuadrantPicture picture = renderQuadrants(shownFrame());
+    for (const LocaleCase& locale : kLocaleCases) {
+        PtyOptions options;
+        options.env = locale.env;
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        ASSERT_TRUE(t.waitFor("Written by Quennard, PE", 5s)) << locale.name;
+        t.pump(50ms);
+        expectTitleTexts(t, locale.name);
+        std::size_t differing = 0;
+        std::size_t pictureCells = 0;
+        for (int r = 1; r <= kScreenRows; ++r) {
+            const std::u32string cells = decodeUtf8(t.row(r)) + std::u32string(kScreenColumns, U' ');
+            for (int c = 1; c <= kScreenColumns; ++c) {
+                if (inATitleText(r, c)) continue;
+                const char32_t expected =
+                    expectedCell(picture[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))], locale.utf8);
+                if (cells[static_cast<std::size_t>(c - 1)] != expected) ++differing;
+                if (expected != U' ') ++pictureCells;
+            }
+        }
+        EXPECT_EQ(differing, 0u) << locale.name << "\n" << t.screenText();
+        EXPECT_GT(pictureCells, 1000u) << locale.name << ": the picture is more than its texts";
+        t.type("x");
+        expectMaterialScreenAfterTheKey(t, locale.name);
+    }
+}
+
 TEST(TitleInTerminal, KeysTypedAmongTheAnswersAreKeptInOrder)
 {
     // "a" ends the title, "b" is the first character of the name.

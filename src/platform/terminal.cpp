@@ -105,6 +105,24 @@ void defineColours()
     }
 }
 
+// Where the locale cannot show the quadrant characters, the picture is made of what every
+// codeset has: a cell wholly in one colour is a blank in it, a cell of two colours the
+// terminal's checkerboard (its alternate character set) in both.
+cchar_t shadedCell(const QuadrantCell& quadrant)
+{
+    const int blocks = blocksInForeground(quadrant);
+    const bool oneColour = blocks == 0 || blocks == 4;
+    const CellColour colour = oneColour ? cellColour(blocks == 4 ? quadrant.fg : quadrant.bg, blocks == 4 ? quadrant.fg : quadrant.bg)
+                                        : cellColour(quadrant.fg, quadrant.bg);
+    wchar_t glyph[CCHARW_MAX] = {L' ', L'\0'};
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    if (!oneColour) getcchar(WACS_CKBOARD, glyph, &attributes, &pair, nullptr);
+    cchar_t cell;
+    setcchar(&cell, glyph, attributes | colour.attributes, colour.pair, nullptr);
+    return cell;
+}
+
 wchar_t displayable(char32_t c)
 {
     const auto w = static_cast<wchar_t>(c);
@@ -170,16 +188,14 @@ int freeKeyCode(int from)
 
 // Where the locale is not UTF-8, a terminal with a meta key (km) sends Alt as the high bit;
 // in UTF-8 the high bit begins a character.
-bool highBitIsAlt()
-{
-    return tigetflag(const_cast<char*>("km")) > 0 && std::string_view(nl_langinfo(CODESET)) != "UTF-8";
-}
+bool highBitIsAlt(bool utf8Locale) { return tigetflag(const_cast<char*>("km")) > 0 && !utf8Locale; }
 
 }  // namespace
 
 Terminal::Terminal()
 {
     std::setlocale(LC_ALL, "");
+    utf8Locale_ = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
     if (::tcgetattr(STDIN_FILENO, &saved_) == 0) savedValid_ = true;
     // The size comes from the window (TIOCGWINSZ) and follows it. LINES and COLUMNS would
     // freeze it; use_env(FALSE) would take the terminfo entry's, which may have none, and
@@ -200,7 +216,7 @@ Terminal::Terminal()
     // Typed-ahead keys are looked for once per update, in show; not again inside ncurses.
     typeahead(-1);
     defineColours();
-    decoder_ = KeyDecoder(bindKeys(), highBitIsAlt());
+    decoder_ = KeyDecoder(bindKeys(), highBitIsAlt(utf8Locale_));
     findCursorShapes();
     erase();
     armCrashRestore();
@@ -324,6 +340,11 @@ void Terminal::drawCell(const ScreenModel& model, int r, int c)
     CellColour colour = title_ && ch != U' ' ? cellColour(kBrightWhite, kBlack) : CellColour{0, A_NORMAL};
     if (quadrants != nullptr && ch == U' ') {
         const QuadrantCell& q = (*quadrants)[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))];
+        if (!utf8Locale_) {
+            const cchar_t shaded = shadedCell(q);
+            mvadd_wch(r - 1, c - 1, &shaded);
+            return;
+        }
         glyph[0] = static_cast<wchar_t>(q.glyph);
         colour = cellColour(q.fg, q.bg);
     }

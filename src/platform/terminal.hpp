@@ -103,6 +103,8 @@ private:
     std::optional<TitlePicture> title_;
     std::deque<ReadCode> keysReadEarly_;
     bool insertMode_ = false;
+    // Whether the locale's codeset shows the quadrant characters, and typed bytes are UTF-8.
+    bool utf8Locale_ = true;
     // DECSCUSR through terminfo where the entry has it: an underline in overwrite mode, a
     // block in insert mode, and the terminal's own shape again at the end.
     std::string blockCursor_, underlineCursor_, usualCursor_;

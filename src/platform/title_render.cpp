@@ -5,6 +5,7 @@
 #include <sixel.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -223,6 +224,13 @@ std::string encodeKitty(const GraphicsFrame& frame)
 std::string kittyErase()
 {
     return "\x1b_Ga=d,d=A,q=2\x1b\\";
+}
+
+int blocksInForeground(const QuadrantCell& cell)
+{
+    const auto glyph = std::find(kQuadrantGlyphs.begin(), kQuadrantGlyphs.end(), cell.glyph);
+    if (glyph == kQuadrantGlyphs.end()) return 0;
+    return std::popcount(static_cast<unsigned>(glyph - kQuadrantGlyphs.begin()));
 }
 
 QuadrantPicture renderQuadrants(const GraphicsFrame& frame)

@@ -53,4 +53,7 @@ using QuadrantPicture = std::array<QuadrantCell, kScreenColumns * kScreenRows>;
 // pixels in at most two colours.
 QuadrantPicture renderQuadrants(const GraphicsFrame& frame);
 
+// How many of the cell's four blocks its glyph shows in `fg`: 0 to 4.
+int blocksInForeground(const QuadrantCell& cell);
+
 }  // namespace brelko
