@@ -168,6 +168,34 @@ TEST(OutputRules, PrinterLineEndsAndTheAutomaticEndAt80)
                                    std::string(5, 'd') + "\r\n");
 }
 
+// Text typed with bytes that are not UTF-8 shows each as U+FFFD; the printer gets "?" for it,
+// in one byte, and counts it as one column. Other characters reach it as UTF-8.
+TEST(OutputRules, PrinterGetsAQuestionMarkForEachBadByte)
+{
+    const struct {
+        const char* text;
+        const char* screen;
+        const char* paper;
+    } cases[] = {
+        {"A\xe9" "B", "A\uFFFD" "B", "A?B"},
+        {"\xe2\x82" "C", "\uFFFD\uFFFD" "C", "??C"},
+        {"caf\xc3\xa9", "caf\u00e9", "caf\xc3\xa9"},
+        {"\xef\xbf\xbd", "\uFFFD", "?"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        writeText(f.console, c.text, Separator::NewLine);
+        usePrinter(f.console);
+        writeText(f.console, c.text, Separator::NewLine);
+        EXPECT_EQ(f.console.screen.rowText(1), c.screen) << c.text;
+        EXPECT_EQ(f.printer.bytes, std::string(c.paper) + "\r\n") << c.text;
+    }
+    Fixture f;
+    usePrinter(f.console);
+    writeText(f.console, std::string(79, 'x') + "\xff" + "y", Separator::NewLine);
+    EXPECT_EQ(f.printer.bytes, std::string(79, 'x') + "?\r\ny\r\n") << "a bad byte takes one column";
+}
+
 // What ends a printer write: a line end, the automatic line end at 80, a wait for a key
 // and the close; nothing else.
 TEST(OutputRules, PrinterGetsOneWriteForEachLine)

@@ -89,6 +89,7 @@ const EditCase kEditCases[] = {
     {"Tab to the next multiple of 8", {"ab", "<Tab>", "c"}, "ab      c", 9},
     {"Esc erases the line", {"abcd", "<Esc>", "<pause>", "X"}, "X", 1},
     {"Alt with a letter types nothing", {"ab", "\x1by", "c"}, "abc", 3},
+    {"a byte that is not UTF-8 is U+FFFD", {"A\xe9" "B"}, "A\uFFFD" "B", 3},
     {"Alt with a key changes nothing", {"ab", "<Home>", "\x1b", "<Left>", "c"}, "cb", 1},
     {"Up beeps and changes nothing", {"ab", "<Up>", "c"}, "abc", 3},
     {"Down beeps and changes nothing", {"ab", "<Down>", "c"}, "abc", 3},

@@ -14,7 +14,9 @@ void PrinterChannel::putCharacter(char32_t c)
         port_.open();
         open_ = true;
     }
-    appendUtf8(collected_, c);
+    // A byte that was not valid UTF-8 is U+FFFD on the screen and "?" on the paper, where the
+    // printer expects plain text.
+    appendUtf8(collected_, c == kReplacementCharacter ? U'?' : c);
     if (c >= 32) ++column_;
     if (column_ >= kScreenColumns) newLine();
 }

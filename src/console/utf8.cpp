@@ -5,7 +5,7 @@ namespace brelko {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
 int sequenceLength(unsigned char lead)
 {

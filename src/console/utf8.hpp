@@ -7,6 +7,9 @@
 
 namespace brelko {
 
+// What a byte that is not valid UTF-8 becomes.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // Bytes that are not valid UTF-8 become U+FFFD, one for each bad byte.
 std::u32string decodeUtf8(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);
