@@ -142,6 +142,41 @@ const EndingCase kEndings[] = {
     {"SIGHUP at a prompt", [](PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
 };
 
+// The text screen is in the terminal's own colours, and so is a larger window's rest, also
+// after it grew: nothing is painted light grey on black, which would turn a dark-on-light
+// terminal dark.
+struct ColourCase {
+    const char* name;
+    int rows, cols;
+    bool grow;  // started at 80 x 25, then resized
+};
+
+TEST(TerminalColours, TextScreenAndTheRestInTheTerminalsOwnColours)
+{
+    const testing::CellColours own{-1, -1};
+    const ColourCase cases[] = {
+        {"80 x 25", 25, 80, false}, {"100 x 30", 30, 100, false}, {"80 x 24", 24, 80, false},
+        {"grown to 120 x 40", 40, 120, true},
+    };
+    for (const ColourCase& c : cases) {
+        PtyOptions options;
+        options.rows = c.grow ? 25 : c.rows;
+        options.cols = c.grow ? 80 : c.cols;
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        reachNamePrompt(t);
+        if (c.grow) t.resize(c.rows, c.cols);
+        t.type("ab");
+        ASSERT_TRUE(t.waitForRow(9, kPrompt + "ab")) << c.name;
+        t.pump(50ms);
+        std::vector<std::pair<int, int>> cells{{1, 1}, {7, 16}, {9, 16}, {9, 17}, {9, 18}, {std::min(c.rows, 25), 80}};
+        if (c.cols > 80) cells.insert(cells.end(), {{1, 81}, {9, c.cols}});
+        if (c.rows > 25) cells.insert(cells.end(), {{26, 1}, {c.rows, c.cols}});
+        for (const auto& [row, column] : cells)
+            EXPECT_EQ(t.colours(row, column), own) << c.name << ", row " << row << ", column " << column;
+        EXPECT_EQ(t.rawOutput().find("\x1b[37m"), std::string::npos) << c.name << ": no light grey is set";
+    }
+}
+
 TEST(TerminalRestore, ModesAndCursorAsTheyWereAfterEveryEnd)
 {
     for (const EndingCase& c : kEndings) {

@@ -92,10 +92,15 @@ CellColour cellColour(int fg, int bg)
     return {static_cast<short>(pair), fg >= 8 ? A_BOLD : A_NORMAL};
 }
 
+// The text screen, and whatever of the window lies outside it, keeps the terminal's own
+// colours (pair 0 is the terminal's default): a dark-on-light terminal stays so, and since
+// ncurses ends every update in pair 0, a typed character costs no colour change. The title
+// picture and its texts are in pairs of their own.
 void defineColours()
 {
     if (!has_colors()) return;
     start_color();
+    use_default_colors();
     const int colours = sixteenColours() ? 16 : 8;
     for (int fg = 0; fg < colours; ++fg) {
         for (int bg = 0; bg < colours; ++bg) {
@@ -333,8 +338,6 @@ void Terminal::drawEnlargeMessage()
 void Terminal::drawCell(const ScreenModel& model, int r, int c)
 {
     const QuadrantPicture* quadrants = title_ ? title_->quadrants.get() : nullptr;
-    // The text screen is drawn in the terminal's own colours: ncurses ends every update in
-    // the default colours, so text in a colour pair would cost two colour changes a key.
     const char32_t ch = model.cell(r, c);
     wchar_t glyph[2] = {displayable(ch), L'\0'};
     CellColour colour = title_ && ch != U' ' ? cellColour(kBrightWhite, kBlack) : CellColour{0, A_NORMAL};

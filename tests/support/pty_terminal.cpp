@@ -420,6 +420,17 @@ std::string PtyTerminal::screenText() const
     return text;
 }
 
+CellColours PtyTerminal::colours(int rowNumber, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vtermScreen_, VTermPos{rowNumber - 1, column - 1}, &cell);
+    const auto index = [](const VTermColor& colour, bool isDefault) {
+        if (isDefault || !VTERM_COLOR_IS_INDEXED(&colour)) return -1;
+        return static_cast<int>(colour.indexed.idx);
+    };
+    return {index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)), index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))};
+}
+
 std::pair<int, int> PtyTerminal::cursor() const
 {
     VTermPos position{};

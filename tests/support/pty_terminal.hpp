@@ -51,6 +51,13 @@ struct CursorShape {
     bool operator==(const CursorShape&) const = default;
 };
 
+// A cell's colours as palette indices; -1 is the terminal's own (default) colour.
+struct CellColours {
+    int foreground = -1;
+    int background = -1;
+    bool operator==(const CellColours&) const = default;
+};
+
 class PtyTerminal {
 public:
     // argv[0] is the program's path (no PATH search). Throws std::system_error when the
@@ -75,6 +82,7 @@ public:
     // Rows joined with "\n", trailing empty rows dropped.
     std::string screenText() const;
     std::pair<int, int> cursor() const;
+    CellColours colours(int row, int column) const;
     bool cursorVisible() const;
     CursorShape cursorShape() const;
 
