@@ -13,6 +13,13 @@ BRELKO42_TEST_PACKAGES=(
   clang libclang-rt-14-dev valgrind time python3
 )
 
+# The web page: Debian's emscripten (its JavaScript optimizer needs node-acorn), and chromium
+# with a monospace font for the browser tests. Debian's nodejs and npm only where no node and
+# npm are installed already: Debian's npm conflicts with a node installed from elsewhere.
+BRELKO42_WEB_PACKAGES=(emscripten node-acorn chromium fonts-dejavu-core)
+command -v node >/dev/null 2>&1 || BRELKO42_WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || BRELKO42_WEB_PACKAGES+=(npm)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -34,4 +41,10 @@ configure_and_build() {
   shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
+}
+
+# The web page into build-web/site/. A node not from Debian finds Debian's acorn this way.
+build_site() {
+  NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" emcmake cmake -S . -B build-web -G Ninja >/dev/null
+  NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" cmake --build build-web
 }
