@@ -4,7 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}"
+install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}" "${BRELKO42_WEB_PACKAGES[@]}"
+
+# The web page and the browser tests' node packages first: the native build's CTest runs the
+# browser tests against build-web/site.
+build_site
+npm ci --no-audit --no-fund
 
 jobs="$(nproc)"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=ON
