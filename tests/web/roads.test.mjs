@@ -105,4 +105,14 @@ test("the single-column road with three changes and two printings", { timeout: 1
   const saved = await session.savePaper();
   const expected = withCrLf(await readGolden("terminal_single_printout.txt"));
   assert.ok(saved.bytes.equals(Buffer.from(expected, "utf8")), "the saved paper is the golden report of both printings, CR LF");
+
+  await session.page.emulateMediaType("print");
+  const printed = await session.page.evaluate(() => {
+    const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+    const paper = getComputedStyle(document.getElementById("paper"));
+    return { console: shown("console"), buttons: shown("printer-bar"), paper: shown("paper"), font: paper.fontFamily, whiteSpace: paper.whiteSpace };
+  });
+  await session.page.emulateMediaType(null);
+  assert.deepEqual({ ...printed, font: /monospace/.test(printed.font) },
+    { console: false, buttons: false, paper: true, font: true, whiteSpace: "pre" }, "on paper only the paper, in a monospace font");
 });
