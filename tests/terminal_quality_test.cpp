@@ -240,7 +240,8 @@ TEST(TerminalBadInput, NoCrashNoControlCharacterAndTheScreenShowsTheModel)
         t.type("ab");
         for (const std::string& piece : c.pieces) {
             t.type(piece);
-            t.pump(100ms);
+            // Long enough for a slow (sanitized, loaded) run to have taken every key of a large piece.
+            t.pump(400ms);
         }
         // A full repaint shows the model itself; the updates sent before must have shown it too.
         const Shown updated = shown(t);

@@ -66,7 +66,11 @@ TEST_P(KeysTogether, EndAsTypedOneByOneWithOneBell)
     reachNamePrompt(alone);
     const std::size_t aloneFrom = alone.rawOutput().size();
     for (const std::string& key : c.keys) {
+        // Each key is answered (an echo, a cursor move or a beep) before the next is typed, so
+        // that a slow run cannot let two of them arrive together.
+        const std::size_t before = alone.bytesReceived();
         alone.type(key);
+        for (int tries = 0; tries < 400 && alone.bytesReceived() == before; ++tries) alone.pump(5ms);
         alone.pump(3ms);
     }
     alone.pump();
