@@ -5,10 +5,10 @@ set -euo pipefail
 
 BRELKO42_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libncurses-dev libsixel-dev libcups2 libcli11-dev nlohmann-json3-dev
+  libncurses-dev libsixel-dev libpng-dev zlib1g-dev libcups2 libcli11-dev nlohmann-json3-dev
 )
 BRELKO42_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
   clang libclang-rt-14-dev valgrind time python3
 )

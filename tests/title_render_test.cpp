@@ -1,6 +1,6 @@
 // How the title is shown: the choice of sixel, kitty or quadrants from replayed terminal
 // answers, and each encoding read back again (sixel through libsixel's decoder, kitty
-// through base64) against the frame it came from.
+// through base64 and libpng) against the frame it came from.
 #include <gtest/gtest.h>
 
 #include <sixel.h>
@@ -12,6 +12,7 @@
 
 #include "platform/graphics_detection.hpp"
 #include "platform/title_render.hpp"
+#include "support/png_pixels.hpp"
 #include "title/title_frame.hpp"
 
 namespace brelko {
@@ -243,36 +244,59 @@ std::vector<KittyChunk> splitKitty(const std::string& stream)
     return chunks;
 }
 
-TEST(KittyEncoding, ChunksCarryTheFrameAsRgb)
+// Every pixel a colour of its own neighbours rarely share, so that the PNG stays large and
+// takes many chunks.
+GraphicsFrame noiseFrame()
 {
-    const std::vector<KittyChunk> chunks = splitKitty(encodeKitty(titleFrame()));
-    ASSERT_GT(chunks.size(), 1U);
-    EXPECT_EQ(chunks.front().keys, "a=T,f=24,s=640,v=350,c=80,r=25,C=1,z=-1,q=2,m=1");
-    std::string payload;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        const bool last = i + 1 == chunks.size();
-        if (i > 0) {
-            EXPECT_EQ(chunks[i].keys, last ? "m=0" : "m=1") << "chunk " << i;
-        }
-        if (!last) {
-            EXPECT_EQ(chunks[i].payload.size(), 4096U) << "chunk " << i;
-        }
-        payload += chunks[i].payload;
-    }
-    const std::string rgb = decodeBase64(payload);
-    ASSERT_EQ(rgb.size(), 640U * 350U * 3U);
-    int wrong = 0;
-    for (int y = 0; y < 350; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const int colour = titleFrame().pixel(x, y);
-            const int expectedGreen = colour == 2 ? 0xAA : 0;
-            const std::size_t at = static_cast<std::size_t>(y * 640 + x) * 3;
-            const bool ok = (colour == 0 || colour == 2) && rgb[at] == 0
-                && static_cast<unsigned char>(rgb[at + 1]) == expectedGreen && rgb[at + 2] == 0;
-            if (!ok) ++wrong;
+    GraphicsFrame frame;
+    std::uint32_t state = 12345;
+    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
+        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
+            state = state * 1103515245U + 12345U;
+            frame.setPixel(x, y, static_cast<std::uint8_t>((state >> 16) & 0x0F));
         }
     }
-    EXPECT_EQ(wrong, 0);
+    return frame;
+}
+
+struct KittyCase {
+    const char* name;
+    GraphicsFrame frame;
+    std::size_t minimumChunks;
+};
+
+TEST(KittyEncoding, ChunksCarryTheFrameAsPng)
+{
+    const std::string placement = "a=T,f=100,c=80,r=25,C=1,z=-1,q=2,";
+    const KittyCase cases[] = {
+        {"title", titleFrame(), 1},
+        {"noise", noiseFrame(), 20},
+    };
+    for (const KittyCase& c : cases) {
+        const std::vector<KittyChunk> chunks = splitKitty(encodeKitty(c.frame));
+        ASSERT_GE(chunks.size(), c.minimumChunks) << c.name;
+        std::string payload;
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            const bool last = i + 1 == chunks.size();
+            EXPECT_EQ(chunks[i].keys, (i == 0 ? placement : "") + (last ? "m=0" : "m=1")) << c.name << " chunk " << i;
+            if (!last) {
+                EXPECT_EQ(chunks[i].payload.size(), 4096U) << c.name << " chunk " << i;
+            }
+            payload += chunks[i].payload;
+        }
+        const testing::RgbPicture picture = testing::decodePng(decodeBase64(payload));
+        ASSERT_EQ(picture.error, "") << c.name;
+        EXPECT_EQ(picture.width, 640) << c.name;
+        EXPECT_EQ(picture.height, 350) << c.name;
+        EXPECT_EQ(testing::pixelsDifferingFrom(picture, c.frame), 0U) << c.name;
+    }
+}
+
+// The title's few colours in large areas compress well: sent raw, the picture was 900 KB
+// through the terminal, which took longer than the whole rest of the start.
+TEST(KittyEncoding, TitleIsSentCompressed)
+{
+    EXPECT_LT(encodeKitty(titleFrame()).size(), 16U * 1024U);
 }
 
 struct QuadrantCase {

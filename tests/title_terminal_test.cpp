@@ -14,6 +14,7 @@
 
 #include "console/utf8.hpp"
 #include "platform/title_render.hpp"
+#include "support/png_pixels.hpp"
 #include "support/pty_terminal.hpp"
 #include "title/title_frame.hpp"
 
@@ -312,7 +313,7 @@ std::string base64Decoded(const std::string& text)
     return out;
 }
 
-TEST(TitleInTerminal, KittyPayloadIsTheFrameInRgb)
+TEST(TitleInTerminal, KittyPayloadIsTheFrameAsPng)
 {
     PtyTerminal t({BRELKO42_BINARY}, kittyTerminal());
     ASSERT_TRUE(t.waitFor("Written by Quennard, PE", 5s));
@@ -330,19 +331,11 @@ TEST(TitleInTerminal, KittyPayloadIsTheFrameInRgb)
         if (placed && keys.find("m=0") != std::string::npos) break;
     }
     ASSERT_TRUE(placed);
-    const std::string rgb = base64Decoded(payload);
-    ASSERT_EQ(rgb.size(), 640u * 350u * 3u);
-    std::size_t wrong = 0;
-    for (int y = 0; y < 350; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const Rgb& colour = kFramePalette[shownFrame().pixel(x, y)];
-            const std::size_t at = static_cast<std::size_t>(y * 640 + x) * 3;
-            if (static_cast<std::uint8_t>(rgb[at]) != colour.red || static_cast<std::uint8_t>(rgb[at + 1]) != colour.green
-                || static_cast<std::uint8_t>(rgb[at + 2]) != colour.blue)
-                ++wrong;
-        }
-    }
-    EXPECT_EQ(wrong, 0u) << "pixels whose colour differs";
+    const testing::RgbPicture picture = testing::decodePng(base64Decoded(payload));
+    ASSERT_EQ(picture.error, "");
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 350);
+    EXPECT_EQ(testing::pixelsDifferingFrom(picture, shownFrame()), 0u) << "pixels whose colour differs";
 
     const std::size_t afterImage = t.rawOutput().size();
     t.type("x");

@@ -494,14 +494,13 @@ TerminalGraphics Terminal::askForGraphics()
 
 Terminal::TitlePicture Terminal::prepareTitle(const GraphicsFrame& frame)
 {
-    if (graphics_->mode == GraphicsMode::Sixel) {
-        try {
+    try {
+        if (graphics_->mode == GraphicsMode::Sixel)
             return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight), nullptr};
-        } catch (const std::runtime_error&) {
-            // The encoder failed: the picture is drawn in characters instead.
-        }
+        if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr};
+    } catch (const std::runtime_error&) {
+        // The encoder failed: the picture is drawn in characters instead.
     }
-    if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr};
     return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame))};
 }
 

@@ -1,5 +1,5 @@
 // Encoders of the title frame for the terminal: sixel through libsixel from the indexed
-// picture, kitty graphics as base64 RGB chunks, and quadrant characters chosen per cell.
+// picture, kitty graphics as a PNG in base64 chunks, and quadrant characters chosen per cell.
 #include "platform/title_render.hpp"
 
 #include <sixel.h>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/frame_png.hpp"
 
 namespace brelko {
 
@@ -55,26 +57,10 @@ std::string base64(const std::string& bytes)
     return out;
 }
 
-// Full-size RGB, scaled by the terminal to the cell grid.
+// A PNG at full size, scaled by the terminal to the cell grid.
 std::string kittyPlacement()
 {
-    return "a=T,f=24,s=" + std::to_string(GraphicsFrame::kWidth) + ",v=" + std::to_string(GraphicsFrame::kHeight)
-        + ",c=" + std::to_string(kScreenColumns) + ",r=" + std::to_string(kScreenRows) + ",C=1,z=-1,q=2,";
-}
-
-std::string frameRgb(const GraphicsFrame& frame)
-{
-    std::string rgb;
-    rgb.reserve(static_cast<std::size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight * 3));
-    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
-        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
-            const Rgb& colour = kFramePalette[frame.pixel(x, y)];
-            rgb.push_back(static_cast<char>(colour.red));
-            rgb.push_back(static_cast<char>(colour.green));
-            rgb.push_back(static_cast<char>(colour.blue));
-        }
-    }
-    return rgb;
+    return "a=T,f=100,c=" + std::to_string(kScreenColumns) + ",r=" + std::to_string(kScreenRows) + ",C=1,z=-1,q=2,";
 }
 
 // Indexed by the blocks in the foreground colour: bit 0 upper left, 1 upper right,
@@ -207,7 +193,7 @@ std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeigh
 
 std::string encodeKitty(const GraphicsFrame& frame)
 {
-    const std::string payload = base64(frameRgb(frame));
+    const std::string payload = base64(framePng(frame));
     std::string out;
     out.reserve(payload.size() + payload.size() / kKittyChunk * 16 + 96);
     for (std::size_t start = 0; start < payload.size(); start += kKittyChunk) {

@@ -21,9 +21,10 @@ std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int 
 // colour registers being the colour numbers. Throws std::runtime_error if libsixel fails.
 std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight);
 
-// The frame as a kitty graphics image, 24-bit RGB at 640 × 350 in chunks, placed at the
-// cursor and scaled by the terminal to 80 × 25 cells. It lies under the text (z = -1), the
-// cursor does not move, and the terminal sends no answer.
+// The frame as a kitty graphics image, a PNG of 640 × 350 (framePng) in base64 chunks, placed
+// at the cursor and scaled by the terminal to 80 × 25 cells. It lies under the text (z = -1),
+// the cursor does not move, and the terminal sends no answer. Throws std::runtime_error if
+// the PNG cannot be made.
 std::string encodeKitty(const GraphicsFrame& frame);
 // Removes the kitty image again.
 std::string kittyErase();
