@@ -126,21 +126,30 @@ Decoded decodeSixel(const std::string& sixel)
 
 struct CellCase {
     int width, height;
+    int rows;  // of cells the image covers
 };
 
 TEST(SixelEncoding, DecodesToTheScaledFrame)
 {
-    const CellCase cases[] = {{10, 20}, {8, 14}, {9, 17}, {7, 15}, {12, 25}};
+    const CellCase cases[] = {{10, 20, 25}, {8, 14, 25}, {9, 17, 25}, {7, 15, 25}, {12, 25, 25},
+                              {10, 20, 24}, {6, 13, 23}, {10, 20, 1}};
     for (const CellCase& c : cases) {
-        const std::string sixel = encodeSixel(titleFrame(), c.width, c.height);
-        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        const std::string sixel = encodeSixel(titleFrame(), c.width, c.height, c.rows);
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.rows) + " rows";
         EXPECT_TRUE(sixel.starts_with("\x1bP")) << name;
         EXPECT_TRUE(sixel.ends_with("\x1b\\")) << name;
         const Decoded decoded = decodeSixel(sixel);
         ASSERT_EQ(decoded.width, 80 * c.width) << name;
-        ASSERT_EQ(decoded.height, 25 * c.height) << name;
+        ASSERT_EQ(decoded.height, c.rows * c.height) << name;
         EXPECT_TRUE(decoded.pixels == scaleFrame(titleFrame(), decoded.width, decoded.height)) << name;
     }
+}
+
+// The image never reaches the window's last row, and covers no more than the screen's 25.
+TEST(SixelEncoding, ImageRowsLeaveTheWindowsLastRowFree)
+{
+    const std::pair<int, int> cases[] = {{24, 23}, {25, 24}, {26, 25}, {27, 25}, {60, 25}, {2, 1}, {1, 1}};
+    for (const auto& [windowRows, imageRows] : cases) EXPECT_EQ(sixelImageRows(windowRows), imageRows) << windowRows;
 }
 
 // At the frame's own cell size the image is the frame itself, colour number for colour number,

@@ -265,29 +265,68 @@ DecodedSixel decodeSixel(const std::string& dcsBody)
     return out;
 }
 
+// The image covers the 80 x 25 cells, or as many rows as the window has but its last: a
+// terminal may cut off (xterm) or scroll an image that reaches the last row. The cell size
+// is the one the terminal gave (10 x 20); a window that grows gets the image for its height.
+struct SixelWindowCase {
+    const char* name;
+    int rows;
+    int grownTo;  // 0: not resized
+    int imageRows;
+};
+
+const SixelWindowCase kSixelWindows[] = {
+    {"80 x 25", 25, 0, 24},
+    {"80 x 24", 24, 0, 23},
+    {"80 x 26", 26, 0, 25},
+    {"100 x 30", 30, 0, 25},
+    {"80 x 25 grown to 30 rows", 25, 30, 25},
+};
+
+DecodedSixel lastSixel(const PtyTerminal& t, std::size_t from)
+{
+    const std::vector<std::string> images = escapeStrings(t.rawOutput().substr(from), 'P');
+    EXPECT_FALSE(images.empty());
+    return images.empty() ? DecodedSixel{} : decodeSixel(images.back());
+}
+
 TEST(TitleInTerminal, SixelStreamIsTheFrameScaledToTheCellArea)
 {
-    PtyTerminal t({BRELKO42_BINARY}, sixelTerminal());
-    ASSERT_TRUE(t.waitFor("Written by Quennard, PE", 5s));
-    t.pump(50ms);
-    const std::vector<std::string> images = escapeStrings(t.rawOutput(), 'P');
-    ASSERT_EQ(images.size(), 1u);
-    const DecodedSixel decoded = decodeSixel(images[0]);
-    ASSERT_EQ(decoded.width, 800);
-    ASSERT_EQ(decoded.height, 500);
-    const std::vector<std::uint8_t> expected = scaleFrame(shownFrame(), 800, 500);
-    std::size_t wrong = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (decoded.pixels[i] != expected[i]) ++wrong;
-    EXPECT_EQ(wrong, 0u) << "pixels whose colour number differs";
+    for (const SixelWindowCase& c : kSixelWindows) {
+        PtyOptions options = sixelTerminal();
+        options.rows = c.rows;
+        options.cols = c.rows == 30 ? 100 : 80;
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        ASSERT_TRUE(t.waitFor("Written by Quennard, PE", 5s)) << c.name;
+        t.pump(50ms);
+        ASSERT_EQ(escapeStrings(t.rawOutput(), 'P').size(), 1u) << c.name;
+        std::size_t from = 0;
+        int windowRows = c.rows;
+        if (c.grownTo != 0) {
+            from = t.bytesReceived();
+            t.resize(c.grownTo, 80);
+            t.pump(100ms);
+            windowRows = c.grownTo;
+        }
+        const DecodedSixel decoded = lastSixel(t, from);
+        ASSERT_EQ(decoded.width, 800) << c.name;
+        ASSERT_EQ(decoded.height, c.imageRows * 20) << c.name;
+        EXPECT_LE(decoded.height, (windowRows - 1) * 20) << c.name << ": the last row is not reached";
+        const std::vector<std::uint8_t> expected = scaleFrame(shownFrame(), 800, decoded.height);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (decoded.pixels[i] != expected[i]) ++wrong;
+        EXPECT_EQ(wrong, 0u) << c.name << ": pixels whose colour number differs";
+        expectTitleTexts(t, c.name);
 
-    const std::size_t image = t.rawOutput().find("\x1bP");
-    const std::string topLeft = "\x1b[?80h\x1b[1;1H";
-    EXPECT_EQ(t.rawOutput().rfind(topLeft, image), image - topLeft.size()) << "drawn at the top left, no scrolling";
-    const std::size_t afterImage = t.rawOutput().size();
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, kMaterialPrompt));
-    EXPECT_NE(t.rawOutput().find("\x1b[2J", afterImage), std::string::npos) << "the screen is cleared of the pixels";
+        const std::size_t image = t.rawOutput().find("\x1bP");
+        const std::string topLeft = "\x1b[?80h\x1b[1;1H";
+        EXPECT_EQ(t.rawOutput().rfind(topLeft, image), image - topLeft.size()) << c.name << ": drawn at the top left, no scrolling";
+        const std::size_t afterImage = t.rawOutput().size();
+        t.type("x");
+        ASSERT_TRUE(t.waitForRow(7, kMaterialPrompt)) << c.name;
+        EXPECT_NE(t.rawOutput().find("\x1b[2J", afterImage), std::string::npos) << c.name << ": the screen is cleared of the pixels";
+    }
 }
 
 std::string base64Decoded(const std::string& text)

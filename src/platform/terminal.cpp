@@ -442,9 +442,22 @@ void Terminal::sendPicture()
 {
     if (!title_ || lastShown_ == nullptr) return;
     if (title_->mode == GraphicsMode::Sixel) {
+        fitSixelToWindow();
         writeToTerminal(sixelOverCells(title_->image, *lastShown_));
     } else if (title_->mode == GraphicsMode::Kitty) {
         writeToTerminal(kittyErase() + kittyUnderCells(title_->image));
+    }
+}
+
+void Terminal::fitSixelToWindow()
+{
+    const int rows = sixelImageRows(LINES);
+    if (rows == title_->imageRows) return;
+    try {
+        title_->image = encodeSixel(*title_->frame, graphics_->cellWidth, graphics_->cellHeight, rows);
+        title_->imageRows = rows;
+    } catch (const std::runtime_error&) {
+        // The image as it was encoded before stays; at worst its bottom is cut off.
     }
 }
 
@@ -495,13 +508,16 @@ TerminalGraphics Terminal::askForGraphics()
 Terminal::TitlePicture Terminal::prepareTitle(const GraphicsFrame& frame)
 {
     try {
-        if (graphics_->mode == GraphicsMode::Sixel)
-            return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight), nullptr};
-        if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr};
+        if (graphics_->mode == GraphicsMode::Sixel) {
+            const int rows = sixelImageRows(LINES);
+            return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight, rows),
+                    nullptr, std::make_unique<GraphicsFrame>(frame), rows};
+        }
+        if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr, nullptr, 0};
     } catch (const std::runtime_error&) {
         // The encoder failed: the picture is drawn in characters instead.
     }
-    return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame))};
+    return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame)), nullptr, 0};
 }
 
 void Terminal::enterGraphics(const GraphicsFrame& frame)

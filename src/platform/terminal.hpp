@@ -59,6 +59,10 @@ private:
         GraphicsMode mode;
         std::string image;  // sixel or kitty bytes
         std::unique_ptr<QuadrantPicture> quadrants;
+        // Sixel only: the frame, encoded again when the window's height changes, and the
+        // cell rows the image covers.
+        std::unique_ptr<GraphicsFrame> frame;
+        int imageRows = 0;
     };
 
     // The next key: one decoded before, else codes read until the decoder completes one.
@@ -84,6 +88,8 @@ private:
     void armCrashRestore();
     TerminalGraphics askForGraphics();
     TitlePicture prepareTitle(const GraphicsFrame& frame);
+    // The sixel image for the window's present height.
+    void fitSixelToWindow();
     void sendPicture();
     void erasePicture();
 

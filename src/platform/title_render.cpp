@@ -158,10 +158,12 @@ std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int 
     return scaled;
 }
 
-std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight)
+int sixelImageRows(int windowRows) { return std::clamp(windowRows - 1, 1, kScreenRows); }
+
+std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows)
 {
     const int width = kScreenColumns * cellWidth;
-    const int height = kScreenRows * cellHeight;
+    const int height = rows * cellHeight;
     std::vector<std::uint8_t> pixels = scaleFrame(frame, width, height);
     std::string sixel;
 

@@ -17,9 +17,15 @@ namespace brelko {
 // Colour numbers of the frame resized to width × height by nearest neighbour, row by row.
 std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int height);
 
-// A DCS ... ST sixel image covering the 80 × 25 cells of the given pixel size exactly, its
-// colour registers being the colour numbers. Throws std::runtime_error if libsixel fails.
-std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight);
+// A DCS ... ST sixel image covering 80 columns by `rows` rows of cells of the given pixel
+// size exactly (the whole frame, scaled to it), its colour registers being the colour
+// numbers. Throws std::runtime_error if libsixel fails.
+std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows = kScreenRows);
+
+// How many cell rows the sixel image covers in a window of `windowRows`: the screen's 25,
+// but never the window's last row, since a terminal may cut off (xterm) or scroll an image
+// that reaches it.
+int sixelImageRows(int windowRows);
 
 // The frame as a kitty graphics image, a PNG of 640 × 350 (framePng) in base64 chunks, placed
 // at the cursor and scaled by the terminal to 80 × 25 cells. It lies under the text (z = -1),
