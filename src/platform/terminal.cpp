@@ -59,6 +59,8 @@ struct CommonForm {
     KeyCode key;
 };
 
+constexpr const char* kUnusableTerminal = "brelko42: this terminal cannot be used (check TERM)";
+
 constexpr CommonForm kCommonForms[] = {
     {"\033[A", KeyCode::Up},        {"\033OA", KeyCode::Up},        {"\033[B", KeyCode::Down},
     {"\033OB", KeyCode::Down},      {"\033[C", KeyCode::Right},     {"\033OC", KeyCode::Right},
@@ -208,8 +210,13 @@ Terminal::Terminal()
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
     use_extended_names(TRUE);
+    // An entry that cannot be found is refused before newterm, which would keep what it had
+    // allocated for the screen.
+    int entryError = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &entryError) != OK) throw std::runtime_error(kUnusableTerminal);
+    del_curterm(cur_term);
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("brelko42: this terminal cannot be used (check TERM)");
+    if (screen_ == nullptr) throw std::runtime_error(kUnusableTerminal);
     active_ = true;
     set_escdelay(kEscapeDelayMilliseconds);
     raw();
