@@ -9,7 +9,8 @@ install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}" "${BREL
 # The web page and the browser tests' node packages first: the native build's CTest runs the
 # browser tests against build-web/site.
 build_site
-npm ci --no-audit --no-fund
+npm ci --no-audit --no-fund ||
+  echo "test.sh: npm ci failed (is the npm registry reachable?); the browser tests will be reported as skipped" >&2
 
 jobs="$(nproc)"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=ON
