@@ -10,7 +10,7 @@ BRELKO42_PACKAGES=(
 BRELKO42_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
-  clang libclang-rt-14-dev valgrind time python3
+  clang libclang-rt-14-dev valgrind time python3 tmux
 )
 
 # The web page: Debian's emscripten (its JavaScript optimizer needs node-acorn), and chromium
