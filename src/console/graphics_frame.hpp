@@ -28,6 +28,8 @@ public:
     // (x, y) must be inside the frame.
     std::uint8_t pixel(int x, int y) const { return pixels_[index(x, y)]; }
     void setPixel(int x, int y, std::uint8_t colour);
+    // All colour numbers row by row, kWidth a row, for encoders that take a whole picture.
+    const std::uint8_t* pixels() const { return pixels_.data(); }
 
     void drawRectangle(int x1, int y1, int x2, int y2, std::uint8_t colour);
     // Horizontal semi-axis `radius`, vertical semi-axis radius × aspect rounded to a pixel.

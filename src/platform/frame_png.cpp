@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <vector>
 
 #include "console/frame_palette.hpp"
 
@@ -26,20 +25,13 @@ std::array<std::uint8_t, kFramePalette.size() * 3> paletteBytes()
     return bytes;
 }
 
-std::vector<std::uint8_t> colourNumbers(const GraphicsFrame& frame)
-{
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight));
-    std::size_t at = 0;
-    for (int y = 0; y < GraphicsFrame::kHeight; ++y)
-        for (int x = 0; x < GraphicsFrame::kWidth; ++x) pixels[at++] = frame.pixel(x, y);
-    return pixels;
-}
+// Enough for the title with room to spare; a busier frame takes a second pass.
+constexpr std::size_t kFirstBuffer = 64 * 1024;
 
 }  // namespace
 
 std::string framePng(const GraphicsFrame& frame)
 {
-    const std::vector<std::uint8_t> pixels = colourNumbers(frame);
     const auto palette = paletteBytes();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -50,16 +42,20 @@ std::string framePng(const GraphicsFrame& frame)
     // No row filters and a low deflate level: a third of the time for a few hundred bytes more.
     image.flags = PNG_IMAGE_FLAG_FAST;
 
-    // The bound holds any image of this size, so the file is written in one pass.
-    std::string png(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');
-    png_alloc_size_t size = png.size();
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, palette.data()) == 0) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw std::runtime_error(message);
+    std::string png(kFirstBuffer, '\0');
+    for (int pass = 0; pass < 2; ++pass) {
+        png_alloc_size_t size = png.size();
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, frame.pixels(), 0, palette.data()) != 0) {
+            png.resize(size);
+            return png;
+        }
+        // A buffer too small comes back with the size it needs.
+        if (size <= png.size()) break;
+        png.resize(size);
     }
-    png.resize(size);
-    return png;
+    const std::string message = image.message;
+    png_image_free(&image);
+    throw std::runtime_error(message);
 }
 
 }  // namespace brelko

@@ -118,14 +118,17 @@ QuadrantCell quadrantCell(const GraphicsFrame& frame, int row, int column)
     }
 
     // The two colours of the cell: most blocks first, then most pixels, then lowest number.
-    std::array<std::uint8_t, 16> ranked{};
-    for (std::uint8_t colour = 0; colour < 16; ++colour) ranked[colour] = colour;
-    std::stable_sort(ranked.begin(), ranked.end(), [&](std::uint8_t a, std::uint8_t b) {
+    const auto ranksAbove = [&](std::uint8_t a, std::uint8_t b) {
         if (cellBlocks[a] != cellBlocks[b]) return cellBlocks[a] > cellBlocks[b];
         return cellPixels[a] > cellPixels[b];
-    });
-    const std::uint8_t first = ranked[0];
-    const std::uint8_t second = cellBlocks[ranked[1]] > 0 ? ranked[1] : first;
+    };
+    std::uint8_t first = 0;
+    for (std::uint8_t colour = 1; colour < 16; ++colour)
+        if (ranksAbove(colour, first)) first = colour;
+    std::uint8_t runnerUp = first == 0 ? 1 : 0;
+    for (std::uint8_t colour = runnerUp + 1; colour < 16; ++colour)
+        if (colour != first && ranksAbove(colour, runnerUp)) runnerUp = colour;
+    const std::uint8_t second = cellBlocks[runnerUp] > 0 ? runnerUp : first;
     if (first == second) return {first == 0 ? kQuadrantGlyphs[0] : kQuadrantGlyphs[15], first, 0};
 
     // A block of a third colour takes the nearer of the two.
@@ -145,15 +148,22 @@ QuadrantCell quadrantCell(const GraphicsFrame& frame, int row, int column)
 
 std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int height)
 {
-    std::vector<std::uint8_t> scaled;
-    scaled.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // Each target pixel takes the source pixel under its centre.
+    // Each target pixel takes the source pixel under its centre. The source columns are the
+    // same on every row, and a row that takes the same source row as the one above is a copy.
+    std::vector<int> sourceColumns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) sourceColumns[static_cast<std::size_t>(x)] = (2 * x + 1) * GraphicsFrame::kWidth / (2 * width);
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    int previousSourceY = -1;
     for (int y = 0; y < height; ++y) {
         const int sourceY = (2 * y + 1) * GraphicsFrame::kHeight / (2 * height);
-        for (int x = 0; x < width; ++x) {
-            const int sourceX = (2 * x + 1) * GraphicsFrame::kWidth / (2 * width);
-            scaled.push_back(frame.pixel(sourceX, sourceY));
+        const auto target = scaled.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        if (sourceY == previousSourceY) {
+            std::copy(target - width, target, target);
+        } else {
+            const std::uint8_t* source = frame.pixels() + static_cast<std::ptrdiff_t>(sourceY) * GraphicsFrame::kWidth;
+            std::transform(sourceColumns.begin(), sourceColumns.end(), target, [source](int x) { return source[x]; });
         }
+        previousSourceY = sourceY;
     }
     return scaled;
 }
