@@ -25,10 +25,14 @@ measure() {
     "$@" "$binary" >"$work/out" 2>"$work/err" &
   local pid=$!
   sleep 1
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    printf '%-34s ended before the signal, status %d: %s\n' "$name" "$?" "$(grep -m1 . "$work/err")"
+    return
+  fi
   local start
   start=$(date +%s.%N)
   kill -TERM "$pid" 2>/dev/null
-  local waited=0
   while kill -0 "$pid" 2>/dev/null && [ "$(echo "$(date +%s.%N) - $start < $limit" | bc)" = 1 ]; do
     sleep 0.01
   done
@@ -43,7 +47,6 @@ measure() {
   local end
   end=$(date +%s.%N)
   printf '%-34s ended %.3f s after SIGTERM, status %d\n' "$name" "$(echo "$end - $start" | bc)" "$status"
-  waited=1
 }
 
 # A FIFO without a reader.
@@ -74,5 +77,5 @@ while True:
     held.append(connection)
 LISTENER
 helpers+=($!)
-sleep 0.2
+while [ ! -S "$work/silent.sock" ]; do sleep 0.05; done
 measure "spooler that never answers" CUPS_SERVER="$work/silent.sock" BRELKO42_PRINTER=lp:office

@@ -34,11 +34,17 @@ int exitStatusOf(const brelko::RunResult& result)
     return 0;
 }
 
-brelko::RunResult runInStreamMode(brelko::PrinterPort& printer)
+std::unique_ptr<brelko::PrinterPort> makePrinter(const brelko::PrinterWaitSettings& printerWait)
+{
+    return brelko::makePrinterPort(std::getenv("BRELKO42_PRINTER"), printerWait);
+}
+
+brelko::RunResult runInStreamMode(const brelko::PrinterWaitSettings& printerWait)
 {
     brelko::StreamKeySource keys(STDIN_FILENO);
     brelko::StreamDisplay display(stdout);
-    brelko::Program program(keys, display, printer);
+    const auto printer = makePrinter(printerWait);
+    brelko::Program program(keys, display, *printer);
     brelko::RunResult result = brelko::runProgram(program);
     if (display.failure() != 0 && result.outcome != brelko::RunOutcome::Terminated) {
         // What the transcript could not say, the fatal report above all, is said here.
@@ -52,18 +58,22 @@ brelko::RunResult runInStreamMode(brelko::PrinterPort& printer)
 }
 
 // A terminal that cannot move its cursor gets stream mode, written for a person to read.
-brelko::RunResult runOnLineTerminal(brelko::PrinterPort& printer)
+brelko::RunResult runOnLineTerminal(const brelko::PrinterWaitSettings& printerWait)
 {
     std::fputs("brelko42: this terminal cannot move its cursor (TERM); the program runs line by line\n", stderr);
     brelko::LineTerminal terminal(STDIN_FILENO, stdout);
-    brelko::Program program(terminal, terminal, printer);
+    const auto printer = makePrinter(printerWait);
+    brelko::Program program(terminal, terminal, *printer);
     return brelko::runProgram(program);
 }
 
-brelko::RunResult runInTerminal(brelko::PrinterPort& printer)
+// While the printer waits for its destination it watches the terminal for the break key.
+brelko::RunResult runInTerminal(brelko::PrinterWaitSettings printerWait)
 {
     brelko::Terminal terminal;
-    brelko::Program program(terminal, terminal, printer);
+    printerWait.keyboard = &terminal;
+    const auto printer = makePrinter(printerWait);
+    brelko::Program program(terminal, terminal, *printer);
     brelko::RunResult result = brelko::runProgram(program);
     terminal.restore();
     return result;
@@ -76,18 +86,17 @@ int main(int argc, char** argv)
     brelko::openClosedStandardStreams();
     if (argc > 1) return brelko::runBatchTool(argc, argv);
     brelko::installRunSignals();
-    const std::unique_ptr<brelko::PrinterPort> printer = brelko::makePrinterPort(std::getenv("BRELKO42_PRINTER"));
+    const brelko::PrinterWaitSettings printerWait = brelko::printerWaitSettings(std::getenv("BRELKO42_PRINTER_TIMEOUT"));
     brelko::RunResult result;
     try {
         const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
         if (!terminal)
-            result = runInStreamMode(*printer);
+            result = runInStreamMode(printerWait);
         else if (brelko::terminalCannotAddressCursor(std::getenv("TERM")))
-            result = runOnLineTerminal(*printer);
+            result = runOnLineTerminal(printerWait);
         else
-            result = runInTerminal(*printer);
+            result = runInTerminal(printerWait);
     } catch (const std::exception& error) {
-        printer->close();
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }

@@ -243,12 +243,15 @@ TEST(PrinterStatusTest, StatusWordNamesTheFault)
     }
 }
 
-// One answer of a scripted write: a count of bytes taken, 0, or an errno (negative).
+// One answer of a scripted write: a count of bytes taken, 0, or an errno (negative). The
+// wait for room finds some the first `roomFound` times, then reports the limit passed.
 struct WriteCase {
     const char* name;
     std::vector<int> answers;
     std::string delivered;
     std::optional<RunError> expected;
+    int roomFound = 100;
+    int waits = 0;
 };
 
 TEST(PrinterWriteTest, EveryByteIsHandedOverOrTheFailureNamed)
@@ -262,8 +265,13 @@ TEST(PrinterWriteTest, EveryByteIsHandedOverOrTheFailureNamed)
         {"input/output error", {-EIO}, "", RunError::DeviceIOError},
         {"broken pipe", {2, -EPIPE}, "AB", RunError::DeviceIOError},
         {"a write that takes nothing", {5, 0}, "ABCDE", RunError::DeviceUnavailable},
+        {"no room, then room", {-EAGAIN, 4, -EAGAIN, -EAGAIN, 6}, "ABCDEFGHIJ", std::nullopt, 100, 3},
+        {"no room until the limit passes", {3, -EAGAIN, -EAGAIN}, "ABC", RunError::DeviceTimeout, 1, 2},
+        {"no room at all", {-EAGAIN}, "", RunError::DeviceTimeout, 0, 1},
     };
     for (const auto& row : cases) {
+        int waits = 0;
+        const WaitForRoom waitForRoom = [&] { return ++waits <= row.roomFound; };
         std::string delivered;
         std::size_t next = 0;
         const WriteSome scripted = [&](const char* data, std::size_t size) -> ssize_t {
@@ -276,8 +284,9 @@ TEST(PrinterWriteTest, EveryByteIsHandedOverOrTheFailureNamed)
             delivered.append(data, taken);
             return static_cast<ssize_t>(taken);
         };
-        EXPECT_EQ(writeAllBytes(bytes, scripted), row.expected) << row.name;
+        EXPECT_EQ(writeAllBytes(bytes, scripted, waitForRoom), row.expected) << row.name;
         EXPECT_EQ(delivered, row.delivered) << row.name;
+        EXPECT_EQ(waits, row.waits) << row.name;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/path_printer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -26,24 +27,17 @@ bool isBlank(std::string_view text)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool namesCharacterDevice(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
-}
-
-int openRetrying(const std::string& path, int flags)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
+// How often a FIFO without a reader is opened again, and how long a write waits between
+// tries once poll has said "ready" and the write still found no room: a driver without a
+// poll of its own (a parallel port) says "ready" at once.
+constexpr std::chrono::milliseconds kRetryPause{50};
 
 }  // namespace
 
-PathPrinter::PathPrinter(std::string path, PathKind kind) : path_(std::move(path)), kind_(kind) {}
+PathPrinter::PathPrinter(std::string path, PathKind kind, const PrinterWaitSettings& wait)
+    : path_(std::move(path)), kind_(kind), wait_(wait)
+{
+}
 
 PathPrinter::~PathPrinter()
 {
@@ -58,35 +52,41 @@ void PathPrinter::open()
     if (isBlank(path_)) {
         fail(RunError::DeviceUnavailable, FailurePlace::PrinterOpen);
     }
-    const bool device = namesCharacterDevice(path_);
+    struct stat named {};
+    const bool exists = ::stat(path_.c_str(), &named) == 0;
+    const bool device = exists && S_ISCHR(named.st_mode);
     if (!device && kind_ == PathKind::DeviceOnly) {
         fail(RunError::DeviceUnavailable, FailurePlace::PrinterOpen);
     }
-    // A serial line could hold the open until its carrier comes; the device is opened without
-    // waiting and made blocking afterwards.
-    const int flags = device ? O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC
-                             : O_WRONLY | O_NOCTTY | O_CREAT | O_APPEND | O_CLOEXEC;
-    fd_ = openRetrying(path_, flags);
-    if (fd_ < 0) {
-        fail(RunError::DeviceUnavailable, FailurePlace::PrinterOpen);
-    }
+    openDescriptor(exists && S_ISFIFO(named.st_mode));
     struct stat status {};
     ::fstat(fd_, &status);
     isDevice_ = S_ISCHR(status.st_mode);
-    if (isDevice_) {
-        openDevice();
+    if (isDevice_ && ::isatty(fd_) == 1) {
+        enterRawMode();
     }
 }
 
-void PathPrinter::openDevice()
+// Opened without waiting, as a serial line would hold the open until its carrier comes and
+// a FIFO until a reader opens it; a FIFO without a reader is tried again until one comes.
+void PathPrinter::openDescriptor(bool fifo)
 {
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        close();
-        fail(RunError::DeviceUnavailable, FailurePlace::PrinterOpen);
-    }
-    if (::isatty(fd_) == 1) {
-        enterRawMode();
+    const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_APPEND;
+    DestinationWait wait(wait_);
+    for (;;) {
+        fd_ = ::open(path_.c_str(), flags, 0666);
+        if (fd_ >= 0) {
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (!fifo || errno != ENXIO) {
+            fail(RunError::DeviceUnavailable, FailurePlace::PrinterOpen);
+        }
+        if (wait.wait(-1, 0, kRetryPause) == WaitEnd::LimitPassed) {
+            fail(RunError::DeviceTimeout, FailurePlace::PrinterOpen);
+        }
     }
 }
 
@@ -138,8 +138,22 @@ void PathPrinter::write(std::string_view bytes)
         fail(*fault, FailurePlace::PrinterWrite);
     }
     const int fd = fd_;
-    const auto writeFailure = writeAllBytes(
-        bytes, [fd](const char* data, std::size_t size) { return ::write(fd, data, size); });
+    DestinationWait wait(wait_);
+    bool saidReady = false;
+    const auto writeSome = [&](const char* data, std::size_t size) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written > 0) {
+            wait.progressed();
+            saidReady = false;
+        }
+        return written;
+    };
+    const auto waitForRoom = [&] {
+        const WaitEnd end = saidReady ? wait.wait(-1, 0, kRetryPause) : wait.wait(fd, POLLOUT);
+        saidReady = true;
+        return end == WaitEnd::Ready;
+    };
+    const auto writeFailure = writeAllBytes(bytes, writeSome, waitForRoom);
     // The status word names the cause of a failed write more exactly than its errno.
     if (const auto fault = deviceStatusFault()) {
         fail(*fault, FailurePlace::PrinterWrite);

@@ -1,5 +1,7 @@
 // A printer named by a path: a character device (a parallel port, a serial line), or any
 // other file, which is appended to and never truncated so that nothing printed earlier is lost.
+// Nothing blocks: the open and the writes do not wait inside the system, and a destination
+// that is not ready is waited for as printer_wait.hpp says.
 #pragma once
 
 #include <termios.h>
@@ -10,6 +12,7 @@
 
 #include "console/devices.hpp"
 #include "engine/run_error.hpp"
+#include "platform/printer_wait.hpp"
 
 namespace brelko {
 
@@ -20,7 +23,7 @@ enum class PathKind {
 
 class PathPrinter final : public PrinterPort {
 public:
-    PathPrinter(std::string path, PathKind kind);
+    PathPrinter(std::string path, PathKind kind, const PrinterWaitSettings& wait = {});
     ~PathPrinter() override;
     PathPrinter(const PathPrinter&) = delete;
     PathPrinter& operator=(const PathPrinter&) = delete;
@@ -30,12 +33,13 @@ public:
     void close() noexcept override;
 
 private:
-    void openDevice();
+    void openDescriptor(bool fifo);
     void enterRawMode();
     std::optional<RunError> deviceStatusFault();
 
     std::string path_;
     PathKind kind_;
+    PrinterWaitSettings wait_;
     int fd_ = -1;
     bool isDevice_ = false;
     bool deviceHasStatus_ = true;

@@ -27,12 +27,19 @@ RunError writeFault(int error)
     return error == ENOSPC ? RunError::OutOfPaper : RunError::DeviceIOError;
 }
 
-std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome)
+std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
+                                      const WaitForRoom& waitForRoom)
 {
     while (!bytes.empty()) {
         const ssize_t written = writeSome(bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!waitForRoom()) {
+                    return RunError::DeviceTimeout;
+                }
                 continue;
             }
             return writeFault(errno);

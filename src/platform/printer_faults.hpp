@@ -23,8 +23,14 @@ RunError writeFault(int error);
 // Writes one piece of the bytes and returns how many went, or -1 with errno set.
 using WriteSome = std::function<ssize_t(const char* data, std::size_t size)>;
 
-// Hands all bytes to writeSome, continuing after partial writes and interruptions. Returns
-// the failure when a write fails, or "Device unavailable" when one takes nothing.
-std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome);
+// Called when a write found no room (EAGAIN): waits for some, and answers false when the
+// destination has taken nothing for the whole time limit.
+using WaitForRoom = std::function<bool()>;
+
+// Hands all bytes to writeSome, continuing after partial writes and interruptions and
+// waiting for room whenever there is none. Returns the failure when a write fails, "Device
+// unavailable" when one takes nothing, and "Device timeout" when the wait gives up.
+std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
+                                      const WaitForRoom& waitForRoom);
 
 }  // namespace brelko

@@ -1,6 +1,7 @@
 // Choosing the printer destination from the setting; see printer_ports.hpp.
 #include "platform/printer_ports.hpp"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ constexpr const char* kFirstParallelPort = "/dev/lp0";
 // nothing never loads the spooler's library.
 class DefaultPrinter final : public PrinterPort {
 public:
+    explicit DefaultPrinter(const PrinterWaitSettings& wait) : wait_(wait) {}
+
     void open() override
     {
         if (chosen_ != nullptr) {
@@ -30,7 +33,7 @@ public:
             chosen_ = std::move(spooler);
             return;
         }
-        auto device = std::make_unique<PathPrinter>(kFirstParallelPort, PathKind::DeviceOnly);
+        auto device = std::make_unique<PathPrinter>(kFirstParallelPort, PathKind::DeviceOnly, wait_);
         device->open();
         chosen_ = std::move(device);
     }
@@ -51,21 +54,36 @@ public:
     }
 
 private:
+    PrinterWaitSettings wait_;
     std::unique_ptr<PrinterPort> chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> makePrinterPort(const char* setting)
+PrinterWaitSettings printerWaitSettings(const char* timeoutSetting)
+{
+    PrinterWaitSettings settings;
+    if (const auto limit = printerTimeLimit(timeoutSetting)) {
+        settings.limit = *limit;
+    } else {
+        std::fprintf(stderr,
+                     "brelko42: BRELKO42_PRINTER_TIMEOUT=%s is not a number of seconds above 0 and up to 86400;"
+                     " the printer is given %lld s\n",
+                     timeoutSetting, static_cast<long long>(kDefaultPrinterLimit.count() / 1000));
+    }
+    return settings;
+}
+
+std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, const PrinterWaitSettings& wait)
 {
     if (setting == nullptr) {
-        return std::make_unique<DefaultPrinter>();
+        return std::make_unique<DefaultPrinter>(wait);
     }
     const std::string_view value = setting;
     if (value.starts_with(kSpoolerPrefix)) {
         return std::make_unique<SpoolerPrinter>(std::string(value.substr(kSpoolerPrefix.size())));
     }
-    return std::make_unique<PathPrinter>(std::string(value), PathKind::DeviceOrFile);
+    return std::make_unique<PathPrinter>(std::string(value), PathKind::DeviceOrFile, wait);
 }
 
 }  // namespace brelko

@@ -6,11 +6,18 @@
 #include <memory>
 
 #include "console/devices.hpp"
+#include "platform/printer_wait.hpp"
 
 namespace brelko {
 
 // The setting's value, or null when it is unset. Nothing is opened or loaded here; the
 // destination is reached when the first byte is printed.
-std::unique_ptr<PrinterPort> makePrinterPort(const char* setting);
+// The waits of the printer with the time limit that BRELKO42_PRINTER_TIMEOUT (the
+// setting's value, or null) gives; a value that is no limit is said on standard error and
+// the default is used.
+PrinterWaitSettings printerWaitSettings(const char* timeoutSetting);
+
+// A destination that is not ready is waited for as `wait` says.
+std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, const PrinterWaitSettings& wait = {});
 
 }  // namespace brelko

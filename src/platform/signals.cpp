@@ -81,6 +81,8 @@ int takePendingSignal()
     return signo;
 }
 
+int peekPendingSignal() { return pendingSignal; }
+
 bool terminationPending() { return ending(pendingSignal); }
 
 void copyHeldMessages(int from, int to) noexcept

@@ -16,6 +16,8 @@ void installRunSignals();
 // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM), or 0; taking clears it. The first signal that
 // ends the process is kept over any that come after it.
 int takePendingSignal();
+// The signal received and not yet taken, or 0; it stays pending.
+int peekPendingSignal();
 // True while a signal that ends the process is waiting to be taken.
 bool terminationPending();
 // What a crash gives back to the terminal: its modes, the bytes that leave the screen as it

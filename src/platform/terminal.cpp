@@ -603,6 +603,21 @@ std::optional<Key> Terminal::nextKey()
     return key;
 }
 
+int Terminal::keyDescriptor() const { return STDIN_FILENO; }
+
+bool Terminal::breakTyped()
+{
+    constexpr int kCtrlC = 3;
+    bool typedBreak = false;
+    wtimeout(stdscr, 0);
+    for (int code = wgetch(stdscr); code != ERR; code = wgetch(stdscr)) {
+        const ReadCode read{code >= KEY_MIN ? KEY_CODE_YES : OK, code};
+        if (read.status == OK && code == kCtrlC) typedBreak = true;
+        keysReadEarly_.push_back(read);
+    }
+    return typedBreak;
+}
+
 void Terminal::discardTypedKeys()
 {
     decoder_.discard();

@@ -15,13 +15,14 @@
 #include "platform/graphics_detection.hpp"
 #include "platform/held_stderr.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/printer_wait.hpp"
 #include "platform/title_render.hpp"
 
 struct screen;
 
 namespace brelko {
 
-class Terminal final : public KeySource, public Display {
+class Terminal final : public KeySource, public Display, public BreakWatch {
 public:
     Terminal();
     ~Terminal() override;
@@ -45,6 +46,11 @@ public:
     bool showsGraphics() const override { return true; }
     void enterGraphics(const GraphicsFrame& frame) override;
     void leaveGraphics() override;
+
+    // While the printer waits for its destination: what is typed is read as it comes and
+    // kept for the waits for a key, a Ctrl-C among it being the break key.
+    int keyDescriptor() const override;
+    bool breakTyped() override;
 
 private:
     // What wgetch gave: a byte (status OK) or a key of the terminfo entry (KEY_CODE_YES).

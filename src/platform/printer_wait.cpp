@@ -1,0 +1,95 @@
+// Waiting for a printer destination; see printer_wait.hpp. Each poll lasts at most a short
+// slice, so a signal that lands just before it is seen at the end of the slice.
+#include "platform/printer_wait.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+
+#include "console/console.hpp"
+#include "platform/signals.hpp"
+
+namespace brelko {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kSlice{100};
+constexpr double kLongestLimitSeconds = 24 * 60 * 60;
+
+void honourSignals()
+{
+    const int signo = peekPendingSignal();
+    if (signo == SIGINT) {
+        takePendingSignal();
+        throw BreakRequested{};
+    }
+    if (signo != 0) throw TerminationRequested{signo};
+}
+
+}  // namespace
+
+std::optional<milliseconds> printerTimeLimit(const char* setting)
+{
+    if (setting == nullptr) return kDefaultPrinterLimit;
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(setting, &end);
+    if (end == setting || *end != '\0' || errno != 0 || !(seconds > 0) || seconds > kLongestLimitSeconds)
+        return std::nullopt;
+    return milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
+}
+
+DestinationWait::DestinationWait(const PrinterWaitSettings& settings)
+    : settings_(settings), deadline_(Clock::now() + settings.limit)
+{
+}
+
+void DestinationWait::progressed() { deadline_ = Clock::now() + settings_.limit; }
+
+WaitEnd DestinationWait::wait(int fd, short events, milliseconds pause)
+{
+    const Clock::time_point start = Clock::now();
+    const bool paused = pause != milliseconds::max();
+    for (;;) {
+        honourSignals();
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline_) return WaitEnd::LimitPassed;
+        if (paused && now - start >= pause) return WaitEnd::Ready;
+        Clock::duration left = deadline_ - now;
+        if (paused) left = std::min(left, start + pause - now);
+        const auto slice = std::min(std::chrono::ceil<milliseconds>(left), kSlice);
+
+        pollfd fds[2];
+        nfds_t count = 0;
+        int destination = -1;
+        int keyboard = -1;
+        if (fd >= 0) {
+            destination = static_cast<int>(count);
+            fds[count++] = {fd, events, 0};
+        }
+        if (settings_.keyboard != nullptr && !keyboardGone_ && settings_.keyboard->keyDescriptor() >= 0) {
+            keyboard = static_cast<int>(count);
+            fds[count++] = {settings_.keyboard->keyDescriptor(), POLLIN, 0};
+        }
+        const int ready = ::poll(fds, count, static_cast<int>(slice.count()));
+        if (ready < 0 && errno != EINTR) return WaitEnd::Ready;  // the next write names what is wrong
+        if (ready <= 0) continue;
+        if (keyboard >= 0 && fds[keyboard].revents != 0) {
+            // A keyboard that has gone away is no longer watched; the wait goes on for the printer.
+            if ((fds[keyboard].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                keyboardGone_ = true;
+            else if (settings_.keyboard->breakTyped())
+                throw BreakRequested{};
+        }
+        if (destination >= 0 && fds[destination].revents != 0) return WaitEnd::Ready;
+    }
+}
+
+}  // namespace brelko
