@@ -1,10 +1,12 @@
-// Printer destinations that take nothing: a FIFO nobody reads and one whose reader stopped
-// reading. The wait for them ends by the time limit ("Device timeout"), by the break key
+// Printer destinations that take nothing: a FIFO nobody reads, one whose reader stopped
+// reading, and a serial line whose output is held by flow control. The wait for them ends by the time limit ("Device timeout"), by the break key
 // or by a signal that ends the run, and keys typed meanwhile are kept. First the printer
 // port itself, then the whole program in stream mode and in a pseudo-terminal.
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,17 +59,70 @@ protected:
         fs::remove_all(dir_);
     }
 
-    // Holds the FIFO open for reading with a small pipe, and never reads.
-    int stoppedReader() const
-    {
-        const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(::fcntl(fd, F_SETPIPE_SZ, kPipeSize), kPipeSize);
-        return fd;
-    }
-
     fs::path dir_;
     fs::path fifo_;
+};
+
+enum class Stall {
+    NoReader,        // a FIFO nobody opens: the open waits
+    StoppedReader,   // a FIFO held open by a reader that reads nothing: the writes wait
+    HeldSerialLine,  // a terminal line (a serial port) whose output is stopped: the writes wait
+};
+
+const char* nameOf(Stall stall)
+{
+    switch (stall) {
+    case Stall::NoReader: return "no reader";
+    case Stall::StoppedReader: return "stopped reader";
+    case Stall::HeldSerialLine: return "held serial line";
+    }
+    return "";
+}
+
+constexpr Stall kStalls[] = {Stall::NoReader, Stall::StoppedReader, Stall::HeldSerialLine};
+
+// A destination that takes nothing, as `stall` says; what holds it up is let go with it.
+class StalledDestination {
+public:
+    StalledDestination(Stall stall, const fs::path& fifo) : path_(fifo.string())
+    {
+        if (stall == Stall::StoppedReader) {
+            far_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            EXPECT_GE(far_, 0);
+            EXPECT_EQ(::fcntl(far_, F_SETPIPE_SZ, kPipeSize), kPipeSize);
+        } else if (stall == Stall::HeldSerialLine) {
+            // The line's own side stays open with its output suspended, as a printer that
+            // has sent XOFF or dropped CTS leaves it; the program's raw mode does not resume it.
+            char name[128];
+            EXPECT_EQ(::openpty(&far_, &line_, name, nullptr, nullptr), 0);
+            EXPECT_EQ(::fcntl(far_, F_SETFL, O_NONBLOCK), 0);
+            EXPECT_EQ(::tcflow(line_, TCOOFF), 0);
+            path_ = name;
+        }
+    }
+    ~StalledDestination()
+    {
+        if (line_ >= 0) ::close(line_);
+        if (far_ >= 0) ::close(far_);
+    }
+    StalledDestination(const StalledDestination&) = delete;
+    StalledDestination& operator=(const StalledDestination&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // What the far end can read of what the program wrote, up to `most` bytes.
+    std::string taken(std::size_t most) const
+    {
+        std::string bytes(most, '\0');
+        const ssize_t got = far_ >= 0 ? ::read(far_, bytes.data(), most) : -1;
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return bytes;
+    }
+
+private:
+    std::string path_;
+    int far_ = -1;   // the FIFO's reader, or the line's far end
+    int line_ = -1;  // the serial line itself, kept open to keep its output stopped
 };
 
 // Reads the FIFO from `delay` on until its writer closes it, in short polls, so that a test
@@ -145,6 +200,12 @@ public:
         return kept.find('\x03') != std::string::npos;
     }
     void type(const std::string& keys) { EXPECT_EQ(::write(fds_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    // The terminal goes away: its keys end.
+    void hangUp()
+    {
+        ::close(fds_[1]);
+        fds_[1] = -1;
+    }
     std::string kept;
 
 private:
@@ -177,29 +238,27 @@ TEST_F(StallTest, DestinationThatTakesNothingIsDeviceTimeoutAtTheLimit)
 {
     const std::string bytes(3 * kPipeSize, 'x');
     const struct {
-        const char* name;
-        bool reader;
+        Stall stall;
         FailurePlace place;
+        std::size_t taken;  // what the far end holds
     } cases[] = {
-        {"a FIFO without a reader: the open", false, FailurePlace::PrinterOpen},
-        {"a FIFO whose reader stopped: the write", true, FailurePlace::PrinterWrite},
+        {Stall::NoReader, FailurePlace::PrinterOpen, 0},
+        {Stall::StoppedReader, FailurePlace::PrinterWrite, kPipeSize},
+        {Stall::HeldSerialLine, FailurePlace::PrinterWrite, 0},
     };
     for (const auto& row : cases) {
-        const int reader = row.reader ? stoppedReader() : -1;
-        PathPrinter port(fifo_.string(), PathKind::DeviceOrFile, {nullptr, 300ms});
+        const StalledDestination destination(row.stall, fifo_);
+        PathPrinter port(destination.path(), PathKind::DeviceOrFile, {nullptr, 300ms});
         const Ending ending = endingOf([&] {
             port.open();
             port.write(bytes);
         });
-        ASSERT_TRUE(ending.failure.has_value()) << row.name;
-        EXPECT_EQ(ending.failure->error, RunError::DeviceTimeout) << row.name;
-        EXPECT_EQ(ending.failure->place, row.place) << row.name;
-        if (reader >= 0) {
-            std::string taken(bytes.size(), '\0');
-            const ssize_t got = ::read(reader, taken.data(), taken.size());
-            EXPECT_EQ(got, kPipeSize) << row.name << ": the pipe holds what the OS took";
-            ::close(reader);
-        }
+        ASSERT_TRUE(ending.failure.has_value()) << nameOf(row.stall);
+        EXPECT_EQ(ending.failure->error, RunError::DeviceTimeout) << nameOf(row.stall);
+        EXPECT_EQ(ending.failure->place, row.place) << nameOf(row.stall);
+        port.close();
+        EXPECT_EQ(destination.taken(bytes.size()).size(), row.taken)
+            << nameOf(row.stall) << ": the far end holds what the OS took";
     }
 }
 
@@ -216,7 +275,7 @@ TEST_F(StallTest, FifoIsOpenedWhenItsReaderComes)
     EXPECT_EQ(reader.received(), "late reader\r\n");
 }
 
-// Each way a wait can be cut short, for both stalls, long before the limit of 10 s.
+// Each way a wait can be cut short, for every stall, long before the limit of 10 s.
 TEST_F(StallTest, BreakKeyAndSignalsEndTheWait)
 {
     const struct {
@@ -224,18 +283,20 @@ TEST_F(StallTest, BreakKeyAndSignalsEndTheWait)
         std::function<void(PipeKeyboard&)> interrupt;
         bool breakRequested;
         int terminationSignal;
+        bool signalPending;  // a signal received stays pending for the end of the run
     } ways[] = {
-        {"SIGTERM", [](PipeKeyboard&) { ::kill(::getpid(), SIGTERM); }, false, SIGTERM},
-        {"SIGHUP", [](PipeKeyboard&) { ::kill(::getpid(), SIGHUP); }, false, SIGHUP},
-        {"SIGINT", [](PipeKeyboard&) { ::kill(::getpid(), SIGINT); }, true, 0},
-        {"Ctrl-C typed after other keys", [](PipeKeyboard& k) { k.type("ab\x03"); }, true, 0},
+        {"SIGTERM", [](PipeKeyboard&) { ::kill(::getpid(), SIGTERM); }, false, SIGTERM, true},
+        {"SIGHUP", [](PipeKeyboard&) { ::kill(::getpid(), SIGHUP); }, false, SIGHUP, true},
+        {"SIGINT", [](PipeKeyboard&) { ::kill(::getpid(), SIGINT); }, true, 0, false},
+        {"Ctrl-C typed after other keys", [](PipeKeyboard& k) { k.type("ab\x03"); }, true, 0, false},
+        {"the terminal goes away", [](PipeKeyboard& k) { k.hangUp(); }, false, SIGHUP, false},
     };
-    for (const bool reader : {false, true}) {
+    for (const Stall stall : kStalls) {
         for (const auto& way : ways) {
-            const std::string name = std::string(way.name) + (reader ? ", stopped reader" : ", no reader");
-            const int readerFd = reader ? stoppedReader() : -1;
+            const std::string name = std::string(way.name) + ", " + nameOf(stall);
+            const StalledDestination destination(stall, fifo_);
             PipeKeyboard keyboard;
-            PathPrinter port(fifo_.string(), PathKind::DeviceOrFile, {&keyboard, 10s});
+            PathPrinter port(destination.path(), PathKind::DeviceOrFile, {&keyboard, 10s});
             std::thread interrupter([&] {
                 std::this_thread::sleep_for(150ms);
                 way.interrupt(keyboard);
@@ -251,11 +312,10 @@ TEST_F(StallTest, BreakKeyAndSignalsEndTheWait)
             EXPECT_LT(took, 10s) << name << ": the wait did not reach its limit";
             EXPECT_EQ(ending.breakRequested, way.breakRequested) << name;
             EXPECT_EQ(ending.terminationSignal, way.terminationSignal) << name;
-            EXPECT_EQ(peekPendingSignal(), way.terminationSignal)
-                << name << ": a termination stays pending for the end of the run; a break is taken";
+            EXPECT_EQ(peekPendingSignal(), way.signalPending ? way.terminationSignal : 0)
+                << name << ": a termination signal stays pending for the end of the run; a break is taken";
             takePendingSignal();
             port.close();
-            if (readerFd >= 0) ::close(readerFd);
         }
     }
 }
@@ -299,28 +359,25 @@ TEST_F(StallTest, StreamRunEndsWithDeviceTimeoutAndKeepsWhatThePipeTook)
 {
     const std::string hardCopy = testing::withCrLf(testing::readGolden("hardcopy_1_200.txt"));
     const struct {
-        const char* name;
-        bool reader;
+        Stall stall;
         const char* report;
+        bool somethingTaken;
     } cases[] = {
-        {"no reader", false, "\nDevice timeout in module BRELKO42 at address 1B42:0734\n"},
-        {"stopped reader", true, "\nDevice timeout in module BRELKO42 at address 1B42:0756\n"},
+        {Stall::NoReader, "\nDevice timeout in module BRELKO42 at address 1B42:0734\n", false},
+        {Stall::StoppedReader, "\nDevice timeout in module BRELKO42 at address 1B42:0756\n", true},
+        {Stall::HeldSerialLine, "\nDevice timeout in module BRELKO42 at address 1B42:0756\n", false},
     };
     for (const auto& row : cases) {
-        const int reader = row.reader ? stoppedReader() : -1;
+        const StalledDestination destination(row.stall, fifo_);
         const auto result = testing::runProcess(
             {BRELKO42_BINARY}, kTableRoad,
-            {"BRELKO42_PRINTER=" + fifo_.string(), "BRELKO42_PRINTER_TIMEOUT=0.5", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-        EXPECT_EQ(result.status, 0) << row.name << "\n" << result.err;
-        EXPECT_NE(result.out.find(row.report), std::string::npos) << row.name << "\n" << result.out;
-        if (reader >= 0) {
-            std::string taken(hardCopy.size(), '\0');
-            const ssize_t got = ::read(reader, taken.data(), taken.size());
-            ASSERT_GT(got, 0) << row.name;
-            taken.resize(static_cast<std::size_t>(got));
-            EXPECT_EQ(taken, hardCopy.substr(0, taken.size())) << row.name << ": the pipe holds the start of the hard copy";
-            ::close(reader);
-        }
+            {"BRELKO42_PRINTER=" + destination.path(), "BRELKO42_PRINTER_TIMEOUT=0.5", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(result.status, 0) << nameOf(row.stall) << "\n" << result.err;
+        EXPECT_NE(result.out.find(row.report), std::string::npos) << nameOf(row.stall) << "\n" << result.out;
+        const std::string taken = destination.taken(hardCopy.size());
+        EXPECT_EQ(!taken.empty(), row.somethingTaken) << nameOf(row.stall);
+        EXPECT_EQ(taken, hardCopy.substr(0, taken.size()))
+            << nameOf(row.stall) << ": the far end holds the start of the hard copy";
     }
 }
 
@@ -340,10 +397,10 @@ TEST_F(StallTest, TimeLimitThatIsNoNumberIsSaidAndTheDefaultUsed)
     }
 }
 
-PtyOptions ptyWithPrinter(const fs::path& printer, const std::string& limit)
+PtyOptions ptyWithPrinter(const std::string& printer, const std::string& limit)
 {
     PtyOptions options;
-    options.env = {"BRELKO42_PRINTER=" + printer.string(), "BRELKO42_PRINTER_TIMEOUT=" + limit};
+    options.env = {"BRELKO42_PRINTER=" + printer, "BRELKO42_PRINTER_TIMEOUT=" + limit};
     options.alternateScreen = false;
     return options;
 }
@@ -362,7 +419,7 @@ void startTheHardCopy(PtyTerminal& t)
 
 TEST_F(StallTest, TerminalShowsDeviceTimeoutAfterTheLimit)
 {
-    PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_, "1"));
+    PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "1"));
     startTheHardCopy(t);
     ASSERT_TRUE(t.waitFor("Hit any key to return to system", 5s)) << t.screenText();
     EXPECT_NE(t.screenText().find("Device timeout in module BRELKO42 at address 1B42:0734"), std::string::npos)
@@ -377,20 +434,22 @@ TEST_F(StallTest, TerminalBreakKeyAndSignalsEndTheStall)
 {
     const struct {
         const char* name;
-        bool reader;
+        Stall stall;
         std::function<void(PtyTerminal&)> interrupt;
         int status;  // after the closing prompt's key for a break
     } cases[] = {
-        {"Ctrl-C, no reader", false, [](PtyTerminal& t) { t.type("\x03"); }, 0},
-        {"Ctrl-C, stopped reader", true, [](PtyTerminal& t) { t.type("\x03"); }, 0},
-        {"SIGINT, no reader", false, [](PtyTerminal& t) { t.signal(SIGINT); }, 0},
-        {"SIGTERM, no reader", false, [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
-        {"SIGTERM, stopped reader", true, [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
-        {"SIGHUP, no reader", false, [](PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
+        {"Ctrl-C, no reader", Stall::NoReader, [](PtyTerminal& t) { t.type("\x03"); }, 0},
+        {"Ctrl-C, stopped reader", Stall::StoppedReader, [](PtyTerminal& t) { t.type("\x03"); }, 0},
+        {"Ctrl-C, held serial line", Stall::HeldSerialLine, [](PtyTerminal& t) { t.type("\x03"); }, 0},
+        {"SIGINT, no reader", Stall::NoReader, [](PtyTerminal& t) { t.signal(SIGINT); }, 0},
+        {"SIGTERM, no reader", Stall::NoReader, [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
+        {"SIGTERM, stopped reader", Stall::StoppedReader, [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
+        {"SIGTERM, held serial line", Stall::HeldSerialLine, [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
+        {"SIGHUP, no reader", Stall::NoReader, [](PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
     };
     for (const auto& row : cases) {
-        const int reader = row.reader ? stoppedReader() : -1;
-        PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_, "60"));
+        const StalledDestination destination(row.stall, fifo_);
+        PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(destination.path(), "60"));
         startTheHardCopy(t);
         row.interrupt(t);
         if (row.status == 0) {
@@ -401,13 +460,12 @@ TEST_F(StallTest, TerminalBreakKeyAndSignalsEndTheStall)
         }
         EXPECT_EQ(t.waitExit(5s), std::optional<int>(row.status)) << row.name;
         EXPECT_EQ(t.slaveStty(), t.initialStty()) << row.name;
-        if (reader >= 0) ::close(reader);
     }
 }
 
 TEST_F(StallTest, TerminalKeepsKeysTypedWhileThePrinterWaits)
 {
-    PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_, "60"));
+    PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "60"));
     testing::typeMaterial(t);
     t.type("Y\rC\r");
     ASSERT_TRUE(t.waitFor("Enter Column Identification"));

@@ -74,7 +74,7 @@ WaitEnd DestinationWait::wait(int fd, short events, milliseconds pause)
             destination = static_cast<int>(count);
             fds[count++] = {fd, events, 0};
         }
-        if (settings_.keyboard != nullptr && !keyboardGone_ && settings_.keyboard->keyDescriptor() >= 0) {
+        if (settings_.keyboard != nullptr && settings_.keyboard->keyDescriptor() >= 0) {
             keyboard = static_cast<int>(count);
             fds[count++] = {settings_.keyboard->keyDescriptor(), POLLIN, 0};
         }
@@ -82,11 +82,10 @@ WaitEnd DestinationWait::wait(int fd, short events, milliseconds pause)
         if (ready < 0 && errno != EINTR) return WaitEnd::Ready;  // the next write names what is wrong
         if (ready <= 0) continue;
         if (keyboard >= 0 && fds[keyboard].revents != 0) {
-            // A keyboard that has gone away is no longer watched; the wait goes on for the printer.
-            if ((fds[keyboard].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-                keyboardGone_ = true;
-            else if (settings_.keyboard->breakTyped())
-                throw BreakRequested{};
+            // The keys typed are taken first; a terminal that has gone away then ends the
+            // run as a hang-up does.
+            if (settings_.keyboard->breakTyped()) throw BreakRequested{};
+            if ((fds[keyboard].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminationRequested{SIGHUP};
         }
         if (destination >= 0 && fds[destination].revents != 0) return WaitEnd::Ready;
     }

@@ -44,13 +44,12 @@ public:
     // Waits until fd is ready for `events` (POLLOUT, POLLIN), or with fd -1 for `pause`
     // alone, and never past the limit. Throws BreakRequested for the break key or SIGINT,
     // and TerminationRequested for a signal that ends the run, which is left pending so that
-    // no later wait holds the end up.
+    // no later wait holds the end up, or SIGHUP for a keyboard that has gone away.
     WaitEnd wait(int fd, short events, std::chrono::milliseconds pause = std::chrono::milliseconds::max());
 
 private:
     PrinterWaitSettings settings_;
     std::chrono::steady_clock::time_point deadline_;
-    bool keyboardGone_ = false;
 };
 
 }  // namespace brelko

@@ -4,6 +4,8 @@
 #include "support/child_environment.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -57,10 +59,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
         inFd = -1;
     }
     bool outOpen = true, errOpen = true;
+    // A child that hangs is killed at the limit, so that the test fails instead of waiting.
+    const auto deadline = std::chrono::steady_clock::now() + kProcessLimit;
     while (outOpen || errOpen) {
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
         const nfds_t count = inFd >= 0 ? 3 : 2;
-        if (::poll(fds, count, 30000) <= 0) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(fds, count, static_cast<int>(left.count())) == 0) {
+            ::kill(pid, SIGKILL);
+            result.killedAtLimit = true;
+            break;
+        }
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             if (fds[i].revents == 0) continue;
@@ -84,6 +93,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
         }
     }
     if (inFd >= 0) ::close(inFd);
+    if (outOpen) ::close(out[0]);
+    if (errOpen) ::close(err[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
