@@ -1,0 +1,112 @@
+// What reaches the printer does not depend on the locale: a material name typed with a
+// character beyond ASCII and a byte that is not UTF-8, printed in the table's hard copy, in
+// a terminal and in stream mode, under a UTF-8 locale and under three that are not. Only the
+// screen shows the difference.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/process_run.hpp"
+#include "support/pty_terminal.hpp"
+#include "support/test_files.hpp"
+
+namespace brelko {
+namespace {
+
+using testing::PtyOptions;
+using testing::PtyTerminal;
+using namespace std::chrono_literals;
+
+// "A", e acute in UTF-8, and a Latin-1 e acute, which is not UTF-8.
+const std::string kTypedName = "A\xc3\xa9\xe9";
+const std::string kPrintedName = "    Material:  A\xc3\xa9?\r\n";
+
+struct LocaleCase {
+    const char* name;
+    std::vector<std::string> env;
+    const char* nameOnScreen;  // row 9 once typed
+};
+
+const LocaleCase kLocales[] = {
+    {"C.UTF-8", {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, "               A\u00e9\uFFFD"},
+    {"the locale unset", {"LANG", "LC_ALL"}, "               A??"},
+    {"C", {"LANG", "LC_ALL=C"}, "               A??"},
+    {"POSIX", {"LANG=POSIX", "LC_ALL"}, "               A??"},
+};
+
+struct Step {
+    const char* prompt;
+    std::string answer;
+};
+
+const std::vector<Step> kTableRoad = {
+    {"AISC Column Formula", "x"},
+    {"Enter Material Name / Specification", kTypedName},
+    {"Modulus of elasticity", "29000000\r"},
+    {"Yield strength", "36000\r"},
+    {"Are Values Correct", "Y\r"},
+    {"table of allowable stresses", "T\r"},
+    {"Enter lowest value of KL/r", "1\r"},
+    {"Enter highest value of KL/r", "1\r"},
+    {"Print hard copy", "Y\r"},
+};
+
+std::string printerFile(const std::string& what)
+{
+    std::string path = ::testing::TempDir() + "locale_printing_" + what + ".txt";
+    for (char& c : path)
+        if (c == ' ') c = '_';
+    std::remove(path.c_str());
+    return path;
+}
+
+std::string materialLine(const std::string& paper)
+{
+    const std::size_t start = paper.find("    Material:");
+    if (start == std::string::npos) return {};
+    const std::size_t end = paper.find('\n', start);
+    return paper.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+}
+
+// TERM=linux has no meta key, so bytes with the high bit set are read as UTF-8 in every locale.
+TEST(LocalePrinting, TheSameBytesOnPaperInEveryLocaleInATerminal)
+{
+    for (const LocaleCase& locale : kLocales) {
+        const std::string printer = printerFile(std::string("pty_") + locale.name);
+        PtyOptions options;
+        options.term = "linux";
+        options.env = locale.env;
+        options.env.push_back("BRELKO42_PRINTER=" + printer);
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        for (const Step& step : kTableRoad) {
+            ASSERT_TRUE(t.waitFor(step.prompt)) << locale.name << ": waiting for " << step.prompt << "\n" << t.screenText();
+            t.type(step.answer);
+            if (step.answer == kTypedName) {
+                EXPECT_TRUE(t.waitForRow(9, locale.nameOnScreen)) << locale.name << "\n" << t.screenText();
+                t.type("\r");
+            }
+        }
+        ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << locale.name;
+        EXPECT_EQ(materialLine(testing::readFile(printer)), kPrintedName) << locale.name;
+    }
+}
+
+TEST(LocalePrinting, TheSameBytesOnPaperInEveryLocaleInStreamMode)
+{
+    for (const LocaleCase& locale : kLocales) {
+        const std::string printer = printerFile(std::string("stream_") + locale.name);
+        std::vector<std::string> env = locale.env;
+        env.push_back("BRELKO42_PRINTER=" + printer);
+        const testing::ProcessResult run =
+            testing::runProcess({BRELKO42_BINARY}, "\n" + kTypedName + "\n29000000\n36000\nY\nT\n1\n1\nY\n", env);
+        ASSERT_EQ(run.status, 0) << locale.name << "\n" << run.err;
+        EXPECT_NE(run.out.find("               A\xc3\xa9\xef\xbf\xbd\n"), std::string::npos)
+            << locale.name << ": the transcript shows U+FFFD for the bad byte\n" << run.out;
+        EXPECT_EQ(materialLine(testing::readFile(printer)), kPrintedName) << locale.name;
+    }
+}
+
+}  // namespace
+}  // namespace brelko
