@@ -57,9 +57,16 @@ TEST(StreamMode, ControlBytesAndLongLinesNeverReachTheTranscriptRaw)
     EXPECT_NE(result.out.find("ab[31mc\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos) << "invalid bytes show as U+FFFD";
 }
 
-// A line typed at the material name prompt: its Tab and Ctrl-C act as those keys.
-TEST(StreamMode, TabAndCtrlCInALineAreTheirKeys)
+// A line typed at the material name prompt is typed key by key: its Tab and Ctrl-C act as
+// those keys, and it holds 255 characters however many bytes each takes, the 256th refused.
+TEST(StreamMode, ALineIsTypedKeyByKey)
 {
+    const std::string fourBytes = "\xf0\x90\x8d\x88";  // U+10348
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
     const struct {
         const char* name;
         std::string line;
@@ -69,6 +76,8 @@ TEST(StreamMode, TabAndCtrlCInALineAreTheirKeys)
         {"Ctrl-C is the break key", "Ste\x03" "el", 0, "               Ste*Break*\n"},
         {"Tab moves to the next stop of eight", "A\tB", 1, "               A       B\n"},
         {"Tab at the start of the line", "\tB", 1, "                       B\n"},
+        // After the prompt's 15 columns the line fills 65, 80 and 80 cells and leaves 30.
+        {"256 characters of four bytes each", repeated(fourBytes, 256), 1, "\n" + repeated(fourBytes, 30) + "\n"},
     };
     for (const auto& c : cases) {
         const auto result = runProcess({BRELKO42_BINARY}, " \n" + c.line + "\n", {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
