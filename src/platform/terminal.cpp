@@ -22,6 +22,7 @@
 
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
+#include "console/utf8.hpp"
 #include "platform/signals.hpp"
 #include "platform/escape_sequences.hpp"
 #include "platform/title_overlay.hpp"
@@ -135,6 +136,15 @@ wchar_t displayable(char32_t c)
     const auto w = static_cast<wchar_t>(c);
     if (c < 32 || ::wcwidth(w) != 1) return L'?';
     return w;
+}
+
+// A row written for a locale that is not UTF-8 shows what lies beyond ASCII as the screen
+// did: "?".
+std::string asciiRow(const std::string& row)
+{
+    std::string out;
+    for (const char32_t c : decodeUtf8(row)) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
 }
 
 void writeToTerminal(std::string_view bytes)
@@ -291,7 +301,7 @@ void Terminal::ending(const ScreenModel& model)
     for (int r = 1; r <= kScreenRows; ++r)
         if (!model.rowText(r).empty()) last = r;
     lastRows_.clear();
-    for (int r = 1; r <= last; ++r) lastRows_.push_back(model.rowText(r));
+    for (int r = 1; r <= last; ++r) lastRows_.push_back(utf8Locale_ ? model.rowText(r) : asciiRow(model.rowText(r)));
 }
 
 std::map<int, KeyCode> Terminal::bindKeys()

@@ -1,9 +1,10 @@
-// What reaches the printer does not depend on the locale: a material name typed with a
-// character beyond ASCII and a byte that is not UTF-8, printed in the table's hard copy, in
-// a terminal and in stream mode, under a UTF-8 locale and under three that are not. Only the
-// screen shows the difference.
+// Typed text under a UTF-8 locale and under three that are not: a material name with a
+// character beyond ASCII and a byte that is not UTF-8. What reaches the printer does not
+// depend on the locale (the table's hard copy, in a terminal and in stream mode); the screen,
+// and the last screen written again after the end, show the name as the locale can.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ std::string materialLine(const std::string& paper)
 }
 
 // TERM=linux has no meta key, so bytes with the high bit set are read as UTF-8 in every locale.
-TEST(LocalePrinting, TheSameBytesOnPaperInEveryLocaleInATerminal)
+TEST(LocaleText, TheSameBytesOnPaperInEveryLocaleInATerminal)
 {
     for (const LocaleCase& locale : kLocales) {
         const std::string printer = printerFile(std::string("pty_") + locale.name);
@@ -93,7 +94,41 @@ TEST(LocalePrinting, TheSameBytesOnPaperInEveryLocaleInATerminal)
     }
 }
 
-TEST(LocalePrinting, TheSameBytesOnPaperInEveryLocaleInStreamMode)
+// Ended by the break key at the next prompt, the report's screen is written again below
+// the shell's output: in a locale that is not UTF-8 with "?" as the screen showed it, and no
+// byte beyond ASCII is sent at all.
+TEST(LocaleText, TheLastScreenShowsTheNameAsTheScreenDid)
+{
+    for (const LocaleCase& locale : kLocales) {
+        const bool utf8 = std::string(locale.name) == "C.UTF-8";
+        PtyOptions options;
+        options.term = "linux";
+        options.env = locale.env;
+        options.env.push_back("BRELKO42_PRINTER=/dev/null");
+        PtyTerminal t({BRELKO42_BINARY}, options);
+        for (std::size_t i = 0; i < 2; ++i) {
+            ASSERT_TRUE(t.waitFor(kTableRoad[i].prompt)) << locale.name << "\n" << t.screenText();
+            t.type(kTableRoad[i].answer);
+        }
+        ASSERT_TRUE(t.waitForRow(9, locale.nameOnScreen)) << locale.name << "\n" << t.screenText();
+        t.type("\r");
+        ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << locale.name;
+        t.type("\x03");
+        ASSERT_TRUE(t.waitFor("*Break*")) << locale.name << "\n" << t.screenText();
+        t.pump(300ms);  // the report empties the keyboard before its wait
+        t.type("k");
+        ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << locale.name;
+        const std::string& output = t.rawOutput();
+        EXPECT_NE(output.rfind(std::string(locale.nameOnScreen) + "\r\n"), std::string::npos)
+            << locale.name << ": the name row written again after the end";
+        if (!utf8) {
+            EXPECT_EQ(std::count_if(output.begin(), output.end(), [](char c) { return (c & 0x80) != 0; }), 0)
+                << locale.name << ": a byte beyond ASCII was sent";
+        }
+    }
+}
+
+TEST(LocaleText, TheSameBytesOnPaperInEveryLocaleInStreamMode)
 {
     for (const LocaleCase& locale : kLocales) {
         const std::string printer = printerFile(std::string("stream_") + locale.name);
