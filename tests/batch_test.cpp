@@ -434,6 +434,48 @@ TEST(BatchHelp, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(version.out, "brelko42 " BRELKO42_VERSION "\n");
 }
 
+// The spellings an option's value may have: after "=" for a long name, joined to the letter
+// for a short one, and after an empty "=" as the next argument, whatever it looks like. Each
+// gives what the plain spelling gives.
+TEST(BatchSpellings, EveryFormOfAValueGivesThePlainAnswer)
+{
+    const std::vector<std::string> plain = {"table", "-E", "29000", "--Fy", "36", "--to", "3", "--name", "-x", "--format", "csv"};
+    const ProcessResult expected = batch(plain);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const std::vector<std::vector<std::string>> spellings = {
+        {"table", "-E29000", "--Fy=36", "--to=3", "--name=-x", "--format=csv"},
+        {"table", "--format", "csv", "--name", "-x", "--to", "3", "--Fy", "36", "-E", "29000"},
+        {"table", "-E", "29000", "--Fy=", "36", "--to=", "3", "--name=", "-x", "--format=", "csv"},
+        {"--help=no", "table", "-E", "29000", "--Fy", "36", "--to", "3", "--name", "-x", "--format", "csv", "--help"},
+    };
+    for (std::size_t i = 0; i + 1 < spellings.size(); ++i) {
+        const ProcessResult result = batch(spellings[i]);
+        EXPECT_EQ(result.status, 0) << "spelling " << i << ": " << result.err;
+        EXPECT_EQ(result.out, expected.out) << "spelling " << i;
+    }
+    const ProcessResult help = batch(spellings.back());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Table of allowable stresses for integer KL/r\nUsage: brelko42 table [OPTIONS]\n"))
+        << help.out;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } refusals[] = {
+        {{"table", "-E", "29000", "--Fy", "36", "--name="}, "--name: 1 required TEXT missing"},
+        {{"table", "-E", "29000", "--Fy", "36", "--name=", "--to", "5"}, "unexpected argument 5"},
+        {{"table", "-E=29000", "--Fy", "36"}, "-E: \"=29000\" is not a number"},
+        {{"table", "-E", "29000", "--Fy", "36", "--format", "xml", "--help"}, "--format: xml not in {text,csv,json,svg}"},
+        {{"table", "-E", "29000", "--Fy", "36", "--format", "csv", "--format", "xml", "--format", "yml"},
+         "--format: xml not in {text,csv,json,svg}"},
+        {{"table", "--version"}, "unknown option --version"},
+    };
+    for (const auto& c : refusals) {
+        const ProcessResult result = batch(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_TRUE(result.err.starts_with("brelko42: " + c.message + "\n")) << result.err;
+    }
+}
+
 TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
 {
     const std::vector<std::string> table = {"table", "-E", "29000", "--Fy", "36"};
