@@ -7,11 +7,18 @@
 
 namespace brelko {
 
-std::string shortestDecimal(float value)
+void appendShortestDecimal(std::string& out, float value)
 {
     std::array<char, 32> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return std::string(digits.data(), result.ptr);
+    out.append(digits.data(), result.ptr);
+}
+
+std::string shortestDecimal(float value)
+{
+    std::string out;
+    appendShortestDecimal(out, value);
+    return out;
 }
 
 }  // namespace brelko

@@ -8,5 +8,7 @@ namespace brelko {
 
 // Plain or exponent notation, whichever is shorter ("35998.87", "2.9e+07"); zero is "0".
 std::string shortestDecimal(float value);
+// The same digits added to the end of `out`, without a string of their own.
+void appendShortestDecimal(std::string& out, float value);
 
 }  // namespace brelko
