@@ -57,7 +57,7 @@ measure "FIFO without a reader" BRELKO42_PRINTER="$work/no-reader"
 mkfifo "$work/stopped-reader"
 python3 - "$work/stopped-reader" <<'READER' &
 import fcntl, os, sys, time
-fd = os.open(sys.argv[1], os.O_RDONLY)
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)  # before any writer, so the pipe is empty
 fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ
 time.sleep(3600)
 READER

@@ -212,6 +212,10 @@ public:
         pid_ = -1;
     }
 
+    // A scheduler that keeps its connections and answers nothing, and then itself again.
+    void pause() const { ::kill(pid_, SIGSTOP); }
+    void resume() const { ::kill(pid_, SIGCONT); }
+
     ::testing::AssertionResult administer(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {findProgram("lpadmin"), "-h", socketPath().string()});
@@ -335,6 +339,7 @@ protected:
         ::setenv("CUPS_SERVER", scheduler_->socketPath().c_str(), 1);
         ::setenv("HOME", (scheduler_->dir() / "home").c_str(), 1);
         ::setenv("CUPS_SERVERROOT", (scheduler_->dir() / "client").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (scheduler_->dir() / "home" / "state").c_str(), 1);
         ::unsetenv("LPDEST");
         ::unsetenv("PRINTER");
         setUpResult_ = scheduler_->start();
@@ -555,6 +560,210 @@ TEST_F(SpoolerTest, RefusalAtTheEndOfATerminalRunIsOnTheNormalScreen)
     ASSERT_NE(left, std::string::npos);
     EXPECT_NE(output.find(message, left), std::string::npos) << "written after the alternate screen was left";
     EXPECT_NE(t.screenText().find(message), std::string::npos) << t.screenText();
+}
+
+}  // namespace
+}  // namespace brelko
+
+namespace brelko {
+namespace {
+
+// A socket where connections are taken (by the kernel, into the backlog) and never answered.
+class SilentListener {
+public:
+    SilentListener()
+    {
+        char pattern[] = "/tmp/brelko42-silent-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 64) != 0)
+            throw std::runtime_error("the silent listener could not listen");
+    }
+    ~SilentListener()
+    {
+        ::close(fd_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    fs::path socketPath() const { return dir_ / "cups.sock"; }
+
+private:
+    fs::path dir_;
+    int fd_ = -1;
+};
+
+// A folder of its own for the home and the kept jobs of one run.
+class StateFolder {
+public:
+    StateFolder()
+    {
+        char pattern[] = "/tmp/brelko42-state-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+    }
+    ~StateFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+
+    fs::path keptJobs() const { return dir_ / "state" / "brelko42"; }
+    std::vector<std::string> env(const fs::path& server, const std::string& limit) const
+    {
+        return {"CUPS_SERVER=" + server.string(), std::string("BRELKO42_PRINTER=lp:") + kNamedQueue,
+                "BRELKO42_PRINTER_TIMEOUT=" + limit, "HOME=" + dir_.string(),
+                "XDG_STATE_HOME=" + (dir_ / "state").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+    }
+    // The one job kept, or nothing.
+    std::optional<fs::path> keptJob() const
+    {
+        std::error_code missing;
+        std::optional<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(keptJobs(), missing)) {
+            if (found) return std::nullopt;
+            found = entry.path();
+        }
+        return found;
+    }
+
+private:
+    fs::path dir_;
+};
+
+fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
+
+// The same silence from both sides: a socket that never answers, and the real scheduler
+// stopped with SIGSTOP.
+enum class Silence { Listener, StoppedScheduler };
+
+const char* nameOf(Silence silence) { return silence == Silence::Listener ? "a silent listener" : "a stopped scheduler"; }
+
+TEST_F(SpoolerTest, SpoolerThatNeverAnswersIsDeviceTimeoutAtTheLimit)
+{
+    for (const Silence silence : {Silence::Listener, Silence::StoppedScheduler}) {
+        const SilentListener listener;
+        const StateFolder state;
+        const fs::path server = silence == Silence::Listener ? listener.socketPath() : scheduler_->socketPath();
+        if (silence == Silence::StoppedScheduler) scheduler_->pause();
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = brelko::testing::runProcess({BRELKO42_BINARY}, kTableScript, state.env(server, "1"));
+        const auto took = std::chrono::steady_clock::now() - started;
+        scheduler_->resume();
+        EXPECT_EQ(result.status, 0) << nameOf(silence) << "\n" << result.err;
+        EXPECT_NE(result.out.find("\nDevice timeout in module BRELKO42 at address 1B42:0734\n"), std::string::npos)
+            << nameOf(silence) << "\n" << result.out;
+        EXPECT_LT(took, 10s) << nameOf(silence) << ": the one-second limit holds";
+    }
+}
+
+// Typed through the single-column road to the review menu, where P prints the first report.
+void printTheFirstReport(brelko::testing::PtyTerminal& t)
+{
+    brelko::testing::typeMaterial(t);
+    t.type("Y\rC\r");
+    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
+    t.type("Column C-1\rY\r1\r120\r2\rY\r");
+    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
+    t.type(" ");
+    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    t.type("P");
+    t.pump(500ms);
+}
+
+brelko::testing::PtyOptions optionsWith(const std::vector<std::string>& env)
+{
+    brelko::testing::PtyOptions options;
+    options.env = env;
+    return options;
+}
+
+TEST_F(SpoolerTest, SignalsAndTheBreakKeyEndTheWaitForASilentSpooler)
+{
+    const struct {
+        const char* name;
+        std::function<void(brelko::testing::PtyTerminal&)> interrupt;
+        int status;  // after a key at the closing prompt for a break
+    } cases[] = {
+        {"SIGTERM", [](brelko::testing::PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
+        {"SIGHUP", [](brelko::testing::PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
+        {"Ctrl-C", [](brelko::testing::PtyTerminal& t) { t.type("\x03"); }, 0},
+    };
+    for (const auto& row : cases) {
+        const SilentListener listener;
+        const StateFolder state;
+        brelko::testing::PtyTerminal t({BRELKO42_BINARY}, optionsWith(state.env(listener.socketPath(), "60")));
+        printTheFirstReport(t);
+        const auto started = std::chrono::steady_clock::now();
+        row.interrupt(t);
+        if (row.status == 0) {
+            ASSERT_TRUE(t.waitFor("Hit any key to return to system", 5s)) << row.name << "\n" << t.screenText();
+            EXPECT_NE(t.screenText().find("*Break*"), std::string::npos) << row.name << "\n" << t.screenText();
+            t.pump(200ms);
+            t.type("k");
+        }
+        EXPECT_EQ(t.waitExit(5s), std::optional<int>(row.status)) << row.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << row.name;
+        EXPECT_EQ(t.slaveStty(), t.initialStty()) << row.name;
+    }
+}
+
+// The first printing of the single-column road: the heading and one case.
+std::string firstPrinting()
+{
+    const std::string golden = brelko::testing::readGolden("report_first_then_again.txt");
+    std::size_t end = 0;
+    for (int line = 0; line < 15; ++line) end = golden.find('\n', end) + 1;
+    return brelko::testing::withCrLf(golden.substr(0, end));
+}
+
+TEST_F(SpoolerTest, JobTheSpoolerDoesNotTakeIsKeptAndTheMessageSaysWhere)
+{
+    const struct {
+        const char* name;
+        bool signalled;     // SIGTERM while the job waits for the stopped scheduler
+        const char* reason;
+        int status;
+    } cases[] = {
+        {"silent until the limit", false, "did not answer within 1 s", 0},
+        {"SIGTERM meanwhile", true, "the run was ended by a signal", 128 + SIGTERM},
+    };
+    for (const auto& row : cases) {
+        const StateFolder state;
+        brelko::testing::PtyTerminal t({BRELKO42_BINARY},
+                                       optionsWith(state.env(scheduler_->socketPath(), row.signalled ? "60" : "1")));
+        printTheFirstReport(t);
+        // The destination was found at the first printed byte; the job goes at the end.
+        scheduler_->pause();
+        t.type("E2\r");
+        if (row.signalled) {
+            t.pump(500ms);
+            t.signal(SIGTERM);
+        }
+        const auto exit = t.waitExit(10s);
+        scheduler_->resume();
+        EXPECT_EQ(exit, std::optional<int>(row.status)) << row.name;
+        const auto kept = state.keptJob();
+        ASSERT_TRUE(kept.has_value()) << row.name << "\n" << t.rawOutput();
+        EXPECT_EQ(contentsOf(*kept), firstPrinting()) << row.name;
+        EXPECT_EQ(permissionsOf(*kept), fs::perms::owner_read | fs::perms::owner_write) << row.name;
+        EXPECT_EQ(permissionsOf(state.keptJobs()), fs::perms::owner_all) << row.name;
+        const std::string message = std::string("brelko42: the print job for ") + kNamedQueue + " was not accepted: ";
+        const std::string& output = t.rawOutput();
+        const std::size_t said = output.find(message, output.rfind("\x1b[?1049l"));
+        ASSERT_NE(said, std::string::npos) << row.name << ": after the terminal was restored\n" << output;
+        const std::string line = output.substr(said, output.find('\n', said) - said);
+        EXPECT_NE(line.find(row.reason), std::string::npos) << row.name << ": " << line;
+        EXPECT_NE(line.find("kept in " + kept->string()), std::string::npos) << row.name << ": " << line;
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ public:
         if (chosen_ != nullptr) {
             return;
         }
-        auto spooler = std::make_unique<SpoolerPrinter>("");
+        auto spooler = std::make_unique<SpoolerPrinter>("", wait_);
         if (spooler->tryOpen()) {
             chosen_ = std::move(spooler);
             return;
@@ -81,7 +81,7 @@ std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, const PrinterW
     }
     const std::string_view value = setting;
     if (value.starts_with(kSpoolerPrefix)) {
-        return std::make_unique<SpoolerPrinter>(std::string(value.substr(kSpoolerPrefix.size())));
+        return std::make_unique<SpoolerPrinter>(std::string(value.substr(kSpoolerPrefix.size())), wait);
     }
     return std::make_unique<PathPrinter>(std::string(value), PathKind::DeviceOrFile, wait);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <type_traits>
 #include <unistd.h>
 
 namespace brelko {
@@ -82,6 +83,13 @@ int takePendingSignal()
 }
 
 int peekPendingSignal() { return pendingSignal; }
+
+int* pendingSignalWord()
+{
+    static_assert(std::is_same_v<std::sig_atomic_t, int>);
+    // The library reads it afresh on each turn of its wait, after a system call.
+    return const_cast<int*>(&pendingSignal);
+}
 
 bool terminationPending() { return ending(pendingSignal); }
 

@@ -18,6 +18,9 @@ void installRunSignals();
 int takePendingSignal();
 // The signal received and not yet taken, or 0; it stays pending.
 int peekPendingSignal();
+// The word the handlers set, for a library wait that gives up when an int it is handed
+// turns non-zero (the spooler's connect): any signal of a run cancels it.
+int* pendingSignalWord();
 // True while a signal that ends the process is waiting to be taken.
 bool terminationPending();
 // What a crash gives back to the terminal: its modes, the bytes that leave the screen as it

@@ -2,11 +2,16 @@
 #include "platform/spooler_printer.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
+#include "console/console.hpp"
 #include "engine/run_error.hpp"
 #include "platform/cups_client.hpp"
+#include "platform/kept_jobs.hpp"
+#include "platform/signals.hpp"
 
 namespace brelko {
 
@@ -14,6 +19,42 @@ namespace {
 
 constexpr std::size_t kLongestQueueName = 127;
 constexpr const char* kJobTitle = "brelko42";
+constexpr std::chrono::milliseconds kConnectLimit{5000};
+constexpr std::chrono::milliseconds kReplyLimit{10000};
+
+SpoolerBounds boundsOf(const PrinterWaitSettings& wait)
+{
+    return {std::min(kConnectLimit, wait.limit), std::min(kReplyLimit, wait.limit), wait.keyboard};
+}
+
+// A wait for the spooler cut short ends the run as any other wait would.
+void endAsTheWaitSays(const SpoolerTrouble& trouble)
+{
+    switch (trouble.kind) {
+    case SpoolerTrouble::Kind::Silent:
+        throw FatalError{RunError::DeviceTimeout, FailurePlace::PrinterOpen};
+    case SpoolerTrouble::Kind::Signal:
+        throw TerminationRequested{trouble.signal};
+    case SpoolerTrouble::Kind::BreakKey:
+        if (peekPendingSignal() == SIGINT) takePendingSignal();
+        throw BreakRequested{};
+    default:
+        return;
+    }
+}
+
+// Says on standard error that the job was not taken, and where its bytes are kept.
+void reportJobKept(const std::string& destination, const SpoolerTrouble& trouble, std::string_view job)
+{
+    const KeptJob kept = keepJob(keptJobFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), job);
+    if (kept.path) {
+        std::fprintf(stderr, "brelko42: the print job for %s was not accepted: %s; its %zu bytes are kept in %s\n",
+                     destination.c_str(), trouble.reason.c_str(), job.size(), kept.path->c_str());
+    } else {
+        std::fprintf(stderr, "brelko42: the print job for %s was not accepted: %s; it could not be kept either: %s\n",
+                     destination.c_str(), trouble.reason.c_str(), kept.failure.c_str());
+    }
+}
 
 bool allowedInQueueName(unsigned char byte)
 {
@@ -31,7 +72,10 @@ bool isValidQueueName(std::string_view name)
                        [](char c) { return allowedInQueueName(static_cast<unsigned char>(c)); });
 }
 
-SpoolerPrinter::SpoolerPrinter(std::string queue) : queue_(std::move(queue)) {}
+SpoolerPrinter::SpoolerPrinter(std::string queue, const PrinterWaitSettings& wait)
+    : queue_(std::move(queue)), wait_(wait)
+{
+}
 
 SpoolerPrinter::~SpoolerPrinter()
 {
@@ -46,15 +90,16 @@ bool SpoolerPrinter::tryOpen()
     if (!queue_.empty() && !isValidQueueName(queue_)) {
         return false;
     }
-    auto client = CupsClient::load();
+    auto client = CupsClient::load(boundsOf(wait_));
     if (client == nullptr) {
         return false;
     }
     auto destination = client->findDestination(queue_);
-    if (!destination) {
+    if (const auto* trouble = std::get_if<SpoolerTrouble>(&destination)) {
+        endAsTheWaitSays(*trouble);
         return false;
     }
-    destination_ = std::move(*destination);
+    destination_ = std::move(std::get<std::string>(destination));
     client_ = std::move(client);
     return true;
 }
@@ -81,9 +126,8 @@ void SpoolerPrinter::close() noexcept
     }
     if (!job_.empty()) {
         try {
-            if (const auto refusal = client_->submitJob(destination_, kJobTitle, job_)) {
-                std::fprintf(stderr, "brelko42: the print job for %s was not accepted: %s\n",
-                             destination_.c_str(), refusal->c_str());
+            if (const auto trouble = client_->submitJob(destination_, kJobTitle, job_)) {
+                reportJobKept(destination_, *trouble, job_);
             }
         } catch (...) {
             std::fprintf(stderr, "brelko42: the print job for %s could not be submitted\n",
