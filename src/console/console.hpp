@@ -2,7 +2,8 @@
 // output statement in progress, and the platform's key source and display.
 #pragma once
 
-#include <optional>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "console/devices.hpp"
@@ -15,7 +16,7 @@ namespace brelko {
 // The target and picture mask of the statement being written; both are dropped at its end.
 struct StatementState {
     bool toPrinter = false;
-    std::optional<PictureMask> picture;
+    const PictureMask* picture = nullptr;  // one of Console::pictures
     PictureCursor pictureCursor;
 };
 
@@ -28,6 +29,8 @@ struct Console {
     ScreenModel screen;
     PrinterChannel printer;
     StatementState statement;
+    // Every mask used so far, parsed once: a table writes the same few masks on each row.
+    std::map<std::string, PictureMask, std::less<>> pictures;
     KeySource& keys;
     Display& display;
 };

@@ -78,7 +78,9 @@ void usePrinter(Console& console) { console.statement.toPrinter = true; }
 
 void usePicture(Console& console, std::string_view mask)
 {
-    console.statement.picture = parsePicture(mask);
+    auto known = console.pictures.find(mask);
+    if (known == console.pictures.end()) known = console.pictures.emplace(std::string(mask), parsePicture(mask)).first;
+    console.statement.picture = &known->second;
     console.statement.pictureCursor = PictureCursor{};
 }
 

@@ -35,9 +35,14 @@ void PrinterChannel::newLine()
 void PrinterChannel::flush()
 {
     if (collected_.empty()) return;
-    std::string line;
-    line.swap(collected_);
-    port_.write(line);
+    // Emptied after the write whatever it ends with; kept, its room serves the next line.
+    try {
+        port_.write(collected_);
+    } catch (...) {
+        collected_.clear();
+        throw;
+    }
+    collected_.clear();
 }
 
 void PrinterChannel::close() noexcept

@@ -13,6 +13,7 @@ std::string ScreenRow::text() const
     std::size_t end = cells.size();
     while (end > 0 && cells[end - 1] == U' ') --end;
     std::string out;
+    out.reserve(end);
     for (std::size_t i = 0; i < end; ++i) appendUtf8(out, cells[i]);
     return out;
 }

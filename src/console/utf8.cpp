@@ -1,6 +1,8 @@
 // UTF-8 decoding and encoding; invalid input never passes through raw.
 #include "console/utf8.hpp"
 
+#include <algorithm>
+
 namespace brelko {
 
 namespace {
@@ -20,9 +22,11 @@ int sequenceLength(unsigned char lead)
 
 std::u32string decodeUtf8(std::string_view text)
 {
-    std::u32string out;
+    // The ASCII run at the start, most often the whole text, is widened in one step.
+    const auto firstNonAscii = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    std::u32string out(text.begin(), firstNonAscii);
     out.reserve(text.size());
-    std::size_t i = 0;
+    std::size_t i = out.size();
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = sequenceLength(lead);
@@ -59,11 +63,9 @@ std::u32string decodeUtf8(std::string_view text)
     return out;
 }
 
-void appendUtf8(std::string& out, char32_t c)
+void appendMultibyteUtf8(std::string& out, char32_t c)
 {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
+    if (c < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (c >> 6)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {

@@ -13,6 +13,16 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // Bytes that are not valid UTF-8 become U+FFFD, one for each bad byte.
 std::u32string decodeUtf8(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);
-void appendUtf8(std::string& out, char32_t c);
+// The two to four bytes of a character from U+0080 on.
+void appendMultibyteUtf8(std::string& out, char32_t c);
+
+// Inline for ASCII, which is nearly every character the program writes.
+inline void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80)
+        out.push_back(static_cast<char>(c));
+    else
+        appendMultibyteUtf8(out, c);
+}
 
 }  // namespace brelko
