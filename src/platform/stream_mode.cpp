@@ -88,7 +88,7 @@ bool StreamKeySource::readRawLine(std::string& line)
             if (line_.empty()) return false;
             break;
         }
-        const char* begin = chunk_.data() + chunkStart_;
+        const char* begin = chunk_.get() + chunkStart_;
         const std::size_t available = chunkEnd_ - chunkStart_;
         const void* newline = std::memchr(begin, '\n', available);
         const std::size_t length =
@@ -107,7 +107,7 @@ bool StreamKeySource::readRawLine(std::string& line)
 bool StreamKeySource::readChunk()
 {
     while (!endOfInput_) {
-        const ssize_t got = ::read(fd_, chunk_.data(), chunk_.size());
+        const ssize_t got = ::read(fd_, chunk_.get(), kChunkSize);
         if (got > 0) {
             chunkStart_ = 0;
             chunkEnd_ = static_cast<std::size_t>(got);

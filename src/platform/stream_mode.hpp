@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/devices.hpp"
 
@@ -26,8 +26,10 @@ private:
     void keep(std::string_view bytes);
 
     int fd_;
-    // The last chunk read and how far into it lines have been taken.
-    std::vector<char> chunk_ = std::vector<char>(65536);
+    // The last chunk read and how far into it lines have been taken. Left unfilled: zeroing
+    // it touched 16 pages at every start that a short input never reaches.
+    static constexpr std::size_t kChunkSize = 65536;
+    std::unique_ptr<char[]> chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
     std::size_t chunkStart_ = 0;
     std::size_t chunkEnd_ = 0;
     // What the line being read keeps: no more than a line can hold, and the first Ctrl-C.
