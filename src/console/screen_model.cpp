@@ -12,9 +12,12 @@ std::string ScreenRow::text() const
 {
     std::size_t end = cells.size();
     while (end > 0 && cells[end - 1] == U' ') --end;
-    std::string out;
-    out.reserve(end);
-    for (std::size_t i = 0; i < end; ++i) appendUtf8(out, cells[i]);
+    // The ASCII start of the row, most often all of it, is narrowed in one pass.
+    std::string out(end, ' ');
+    std::size_t i = 0;
+    for (; i < end && cells[i] < 0x80; ++i) out[i] = static_cast<char>(cells[i]);
+    out.resize(i);
+    for (; i < end; ++i) appendUtf8(out, cells[i]);
     return out;
 }
 
