@@ -2,6 +2,8 @@
 // alike: both are reached through the current column, one character and the new line.
 #include "console/output_statement.hpp"
 
+#include <algorithm>
+
 #include "console/utf8.hpp"
 #include "engine/run_error.hpp"
 
@@ -38,6 +40,21 @@ void putCharacters(Console& console, std::u32string_view text)
     for (char32_t c : text) putCharacter(console, c);
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+// UTF-8 text as characters; ASCII, nearly all the program writes, without a decoded copy.
+void putText(Console& console, std::string_view text)
+{
+    if (isAscii(text)) {
+        for (const char c : text) putCharacter(console, static_cast<char32_t>(c));
+        return;
+    }
+    putCharacters(console, decodeUtf8(text));
+}
+
 void putBlanks(Console& console, int count)
 {
     for (int i = 0; i < count; ++i) putCharacter(console, U' ');
@@ -67,8 +84,7 @@ void writeSeparator(Console& console, Separator separator)
 void writeThroughPicture(Console& console, const PictureItem& item, Separator separator)
 {
     StatementState& statement = console.statement;
-    const std::string rendered = formatPicture(*statement.picture, statement.pictureCursor, item);
-    putCharacters(console, decodeUtf8(rendered));
+    putText(console, formatPicture(*statement.picture, statement.pictureCursor, item));
     writeSeparator(console, separator);
 }
 
@@ -90,10 +106,10 @@ void writeText(Console& console, std::string_view text, Separator separator)
         writeThroughPicture(console, PictureItem{text}, separator);
         return;
     }
-    const std::u32string characters = decodeUtf8(text);
+    const std::size_t length = isAscii(text) ? text.size() : decodeUtf8(text).size();
     const int column = currentColumn(console);
-    if (static_cast<int>(characters.size()) > kWidth - column && column != 0) newLine(console);
-    putCharacters(console, characters);
+    if (static_cast<int>(length) > kWidth - column && column != 0) newLine(console);
+    putText(console, text);
     writeSeparator(console, separator);
 }
 
