@@ -466,13 +466,8 @@ TEST_F(StallTest, TerminalBreakKeyAndSignalsEndTheStall)
 TEST_F(StallTest, TerminalKeepsKeysTypedWhileThePrinterWaits)
 {
     PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "60"));
-    testing::typeMaterial(t);
-    t.type("Y\rC\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("Column C-1\rY\r1\r120\r2\rY\r");
-    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
-    t.type(" ");
-    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    testing::reachReviewMenu(t);
+    if (::testing::Test::HasFatalFailure()) return;
     t.type("P");
     t.pump(300ms);
     // Typed while the printer has no reader: the review menu's E and the closing menu's 2.

@@ -668,13 +668,8 @@ TEST_F(SpoolerTest, SpoolerThatNeverAnswersIsDeviceTimeoutAtTheLimit)
 // Typed through the single-column road to the review menu, where P prints the first report.
 void printTheFirstReport(brelko::testing::PtyTerminal& t)
 {
-    brelko::testing::typeMaterial(t);
-    t.type("Y\rC\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("Column C-1\rY\r1\r120\r2\rY\r");
-    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
-    t.type(" ");
-    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    brelko::testing::reachReviewMenu(t);
+    if (::testing::Test::HasFatalFailure()) return;
     t.type("P");
     t.pump(500ms);
 }

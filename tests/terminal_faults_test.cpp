@@ -61,13 +61,8 @@ TEST(TerminalGone, PrinterIsClosedWithWhatItWasSent)
     PtyOptions options = environment({"BRELKO42_PRINTER=" + printer});
     options.ownSession = true;
     PtyTerminal t({BRELKO42_BINARY}, options);
-    typeMaterial(t);
-    t.type("Y\rC\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("Column C-1\rY\r1\r120\r2\rY\r");
-    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
-    t.type(" ");
-    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    testing::reachReviewMenu(t);
+    if (::testing::Test::HasFatalFailure()) return;
     t.type("P");
     t.pump();
     t.closeTerminal();

@@ -26,4 +26,15 @@ void typeMaterial(PtyTerminal& t)
     ASSERT_TRUE(t.waitFor("Are Values Correct"));
 }
 
+void reachReviewMenu(PtyTerminal& t)
+{
+    typeMaterial(t);
+    t.type("Y\rC\r");
+    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
+    t.type("Column C-1\rY\r1\r120\r2\rY\r");
+    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
+    t.type(" ");
+    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+}
+
 }  // namespace brelko::testing
