@@ -5,7 +5,7 @@ set -euo pipefail
 
 BRELKO42_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libncurses-dev libsixel-dev libpng-dev zlib1g-dev libcups2 nlohmann-json3-dev
+  libncurses-dev libsixel-dev libpng-dev zlib1g-dev libcups2 libcli11-dev nlohmann-json3-dev
 )
 BRELKO42_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev

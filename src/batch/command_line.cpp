@@ -1,13 +1,12 @@
-// The options are taken as texts in one pass over the arguments and read by the rules of the
-// prompts, so that a value means on the command line what it would mean typed at the keyboard.
-// Written by hand: an argument parser library with its streams and locale cost every start of
-// the program more than the whole table it computes.
+// The options are taken as texts by CLI11 and read here by the rules of the prompts, so that
+// a value means on the command line what it would mean typed at the keyboard.
 #include "batch/command_line.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <span>
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "batch/option_values.hpp"
 #include "batch/shortest_decimal.hpp"
@@ -24,21 +23,12 @@ constexpr std::string_view kUsage =
     "       brelko42 [COMMAND] --help | --version\n"
     "Without arguments brelko42 starts the interactive program.\n";
 
-constexpr std::string_view kProgramHelp =
+constexpr const char* kDescription =
     "brelko42: critical and allowable stresses of axially loaded steel columns by the\n"
     "allowable-stress column formula. Without arguments it starts the interactive program;\n"
-    "with a command it computes one case or one table and writes it to standard output.\n"
-    "\n"
-    "Usage: brelko42 [OPTIONS] [COMMAND]\n"
-    "\n"
-    "Options:\n"
-    "  -h,--help                   Print this help message and exit\n"
-    "  --version                   Print the version and exit\n"
-    "\n"
-    "Commands:\n"
-    "  solve                       Critical and allowable stress of one column\n"
-    "  table                       Table of allowable stresses for integer KL/r\n"
-    "\n"
+    "with a command it computes one case or one table and writes it to standard output.\n";
+
+constexpr const char* kFooter =
     "Numbers are read as the interactive prompts read them and held in single precision.\n"
     "E and Fy may be in any unit, the same for both; Scr and Fa come out in that unit.\n"
     "Exit status: 0 done, 1 the formula failed (Fy = 0, E and Fy of opposite signs, r = 0),\n"
@@ -46,52 +36,13 @@ constexpr std::string_view kProgramHelp =
     "Examples:\n"
     "  brelko42 solve -E 29000000 --Fy 36000 -K 1 -L 120 -r 2 --id \"Column C-1\"\n"
     "  brelko42 table -E 29000 --Fy 36 --format csv > table.csv\n"
-    "  brelko42 table -E 29000 --Fy 36 --name A36 --format svg > a36.svg\n";
+    "  brelko42 table -E 29000 --Fy 36 --name A36 --format svg > a36.svg";
 
-constexpr std::string_view kSolveHelp =
-    "Critical and allowable stress of one column\n"
-    "Usage: brelko42 solve [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  -h,--help                   Print this help message and exit\n"
-    "  -E NUMBER                   Modulus of elasticity (required)\n"
-    "  --Fy NUMBER                 Yield strength, in the unit of E (required)\n"
-    "  --name TEXT                 Material name or grade, up to 255 characters\n"
-    "  -K NUMBER                   Effective length factor, 0.5 to 20 (required)\n"
-    "  -L NUMBER                   Unbraced length (required)\n"
-    "  -r NUMBER                   Radius of gyration, in the unit of L (required)\n"
-    "  --id TEXT                   Column identification, up to 255 characters\n"
-    "  --format FORMAT:{text,csv,json}\n"
-    "                              Output format (default text)\n"
-    "\n"
+constexpr const char* kFormatsFooter =
     "Formats: text is the printed report of the interactive program with \"\\n\" line ends;\n"
     "csv has a header row and one row per result; json holds the material, Cc and the rows;\n"
     "numbers in csv and json are the shortest decimals that read back to the same\n"
-    "single-precision values.\n"
-    "csv columns: K,L,r,KLr,Scr,FS,Fa,Type.\n";
-
-constexpr std::string_view kTableHelp =
-    "Table of allowable stresses for integer KL/r\n"
-    "Usage: brelko42 table [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  -h,--help                   Print this help message and exit\n"
-    "  -E NUMBER                   Modulus of elasticity (required)\n"
-    "  --Fy NUMBER                 Yield strength, in the unit of E (required)\n"
-    "  --name TEXT                 Material name or grade, up to 255 characters\n"
-    "  --from N                    Lowest KL/r, 1 to 199 (default 1)\n"
-    "  --to N                      Highest KL/r, --from to 200 (default 200)\n"
-    "  --format FORMAT:{text,csv,json,svg}\n"
-    "                              Output format (default text)\n"
-    "\n"
-    "Formats: text is the printed report of the interactive program with \"\\n\" line ends;\n"
-    "csv has a header row and one row per result; json holds the material, Cc and the rows;\n"
-    "numbers in csv and json are the shortest decimals that read back to the same\n"
-    "single-precision values.\n"
-    "csv columns: KLr,Scr,FS,Fa,Type. svg is the column curve, Fa against KL/r.\n"
-    "The range bounds are those of the interactive range entry: the lowest KL/r is\n"
-    "1 to 199 and the highest from the lowest to 200, so 200 alone is no table.\n"
-    "A fraction is rounded as the prompt rounds it, a half to the even neighbour.\n";
+    "single-precision values.";
 
 constexpr std::int16_t kLowestKLr = 1;
 constexpr std::int16_t kLargestLowestKLr = 199;
@@ -104,178 +55,99 @@ struct OptionTexts {
     std::string E, Fy, K, L, r, from = "1", to = "200", name, id, format = "text";
 };
 
-// An option of a command: each takes a value, as the next argument, after "=" (long names) or
-// joined to the letter (short names: -E29000).
-struct OptionSpec {
-    std::string_view name;
-    std::string_view valueName;  // as the help shows it
-    std::string OptionTexts::*text;
-};
-
-struct CommandSpec {
-    std::string_view name;
-    BatchCommand command;
-    std::span<const OptionSpec> options;
-    std::span<const std::string_view> formats;
-    std::string_view help;
-};
-
-constexpr std::string_view kSolveFormats[] = {"text", "csv", "json"};
-constexpr std::string_view kTableFormats[] = {"text", "csv", "json", "svg"};
-
-constexpr OptionSpec kSolveOptions[] = {
-    {"-E", "NUMBER", &OptionTexts::E},       {"--Fy", "NUMBER", &OptionTexts::Fy},
-    {"--name", "TEXT", &OptionTexts::name},  {"-K", "NUMBER", &OptionTexts::K},
-    {"-L", "NUMBER", &OptionTexts::L},       {"-r", "NUMBER", &OptionTexts::r},
-    {"--id", "TEXT", &OptionTexts::id},      {"--format", "FORMAT:{text,csv,json}", &OptionTexts::format},
-};
-constexpr OptionSpec kTableOptions[] = {
-    {"-E", "NUMBER", &OptionTexts::E},      {"--Fy", "NUMBER", &OptionTexts::Fy},
-    {"--name", "TEXT", &OptionTexts::name}, {"--from", "N", &OptionTexts::from},
-    {"--to", "N", &OptionTexts::to},        {"--format", "FORMAT:{text,csv,json,svg}", &OptionTexts::format},
-};
-
-constexpr CommandSpec kCommands[] = {
-    {"solve", BatchCommand::Solve, kSolveOptions, kSolveFormats, kSolveHelp},
-    {"table", BatchCommand::Table, kTableOptions, kTableFormats, kTableHelp},
-};
-
-const CommandSpec* commandNamed(std::string_view name)
+void addMaterialOptions(CLI::App& command, OptionTexts& texts)
 {
-    for (const CommandSpec& command : kCommands)
-        if (command.name == name) return &command;
-    return nullptr;
+    command.add_option("-E", texts.E, "Modulus of elasticity (required)")->type_name("NUMBER");
+    command.add_option("--Fy", texts.Fy, "Yield strength, in the unit of E (required)")->type_name("NUMBER");
+    command.add_option("--name", texts.name, "Material name or grade, up to 255 characters")
+        ->type_name("TEXT");
 }
 
-bool takesValue(const CommandSpec* command, std::string_view argument)
+void addFormatOption(CLI::App& command, OptionTexts& texts, std::vector<std::string> formats)
 {
-    if (command == nullptr) return false;
-    return std::any_of(command->options.begin(), command->options.end(),
-                       [&](const OptionSpec& option) { return option.name == argument; });
+    command.add_option("--format", texts.format, "Output format (default text)")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember(std::move(formats)));
 }
 
-bool isHelp(std::string_view argument)
+CLI::App& addSolveCommand(CLI::App& app, OptionTexts& texts)
 {
-    return argument == "--help" || argument.starts_with("--help=") ||
-           (argument.starts_with("-h") && !argument.starts_with("--"));
+    CLI::App& solve = *app.add_subcommand("solve", "Critical and allowable stress of one column");
+    addMaterialOptions(solve, texts);
+    solve.add_option("-K", texts.K, "Effective length factor, 0.5 to 20 (required)")->type_name("NUMBER");
+    solve.add_option("-L", texts.L, "Unbraced length (required)")->type_name("NUMBER");
+    solve.add_option("-r", texts.r, "Radius of gyration, in the unit of L (required)")->type_name("NUMBER");
+    solve.add_option("--id", texts.id, "Column identification, up to 255 characters")->type_name("TEXT");
+    addFormatOption(solve, texts, {"text", "csv", "json"});
+    solve.footer(std::string(kFormatsFooter) + "\ncsv columns: K,L,r,KLr,Scr,FS,Fa,Type.");
+    solve.allow_extras();
+    solve.group("Commands");
+    return solve;
 }
 
-bool isVersion(std::string_view argument) { return argument == "--version" || argument.starts_with("--version="); }
+CLI::App& addTableCommand(CLI::App& app, OptionTexts& texts)
+{
+    CLI::App& table = *app.add_subcommand("table", "Table of allowable stresses for integer KL/r");
+    addMaterialOptions(table, texts);
+    table.add_option("--from", texts.from, "Lowest KL/r, 1 to 199 (default 1)")->type_name("N");
+    table.add_option("--to", texts.to, "Highest KL/r, --from to 200 (default 200)")->type_name("N");
+    addFormatOption(table, texts, {"text", "csv", "json", "svg"});
+    table.footer(std::string(kFormatsFooter) +
+                 "\ncsv columns: KLr,Scr,FS,Fa,Type. svg is the column curve, Fa against KL/r.\n"
+                 "The range bounds are those of the interactive range entry: the lowest KL/r is\n"
+                 "1 to 199 and the highest from the lowest to 200, so 200 alone is no table.\n"
+                 "A fraction is rounded as the prompt rounds it, a half to the even neighbour.");
+    table.allow_extras();
+    table.group("Commands");
+    return table;
+}
 
-// Refusals found before the options are read, so that they are said in this tool's words: an
-// option whose value is missing (at the end, or followed by another option), and any argument
-// after "--", which no command takes.
+// The options of each command that take a value.
+constexpr std::array<std::string_view, 8> kSolveValueOptions{"-E", "--Fy", "-K", "-L", "-r", "--name", "--id", "--format"};
+constexpr std::array<std::string_view, 6> kTableValueOptions{"-E", "--Fy", "--from", "--to", "--name", "--format"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view argument, const std::array<std::string_view, N>& names)
+{
+    return std::find(names.begin(), names.end(), argument) != names.end();
+}
+
+// Refusals found before CLI11 parses, so that they are said in this tool's words: an option
+// whose value is missing (at the end, or followed by another option), and any argument after
+// "--", which no command takes.
 void refuseBeforeParsing(int argc, const char* const* argv)
 {
-    const CommandSpec* command = nullptr;
+    bool solve = false;
+    bool table = false;
+    const auto takesValue = [&](std::string_view argument) {
+        return (solve && isOneOf(argument, kSolveValueOptions)) || (table && isOneOf(argument, kTableValueOptions));
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
             if (i + 1 < argc) throw UsageError{"unexpected argument '" + std::string(argv[i + 1]) + "' after --"};
             return;
         }
-        if (takesValue(command, argument)) {
-            const bool valueFollows =
-                i + 1 < argc && !takesValue(command, argv[i + 1]) && std::string_view(argv[i + 1]) != "--";
+        if (takesValue(argument)) {
+            const bool valueFollows = i + 1 < argc && !takesValue(argv[i + 1]) && std::string_view(argv[i + 1]) != "--";
             if (!valueFollows) throw UsageError{std::string(argument) + " needs a value"};
             ++i;
             continue;
         }
-        if (command == nullptr && !argument.starts_with('-')) command = commandNamed(argument);
-    }
-}
-
-// What the command line says, read in one pass.
-struct ReadArguments {
-    const CommandSpec* command = nullptr;
-    bool help = false;
-    bool version = false;
-    OptionTexts texts;
-    std::vector<int> given;           // how often each option of the command was given
-    std::vector<std::string> extras;  // arguments no command or option takes, in their order
-    std::optional<std::string> refusedFormat;  // the first value of --format not offered
-};
-
-// The option `argument` names (and its value when joined to it), or nullptr.
-const OptionSpec* optionOf(const CommandSpec& command, std::string_view argument, std::optional<std::string_view>& joined)
-{
-    for (const OptionSpec& option : command.options) {
-        if (argument == option.name) return &option;
-        const bool longName = option.name.starts_with("--");
-        if (!argument.starts_with(option.name)) continue;
-        const std::string_view rest = argument.substr(option.name.size());
-        if (longName && rest.starts_with('=')) {
-            joined = rest.substr(1);
-            return &option;
-        }
-        if (!longName) {
-            joined = rest;
-            return &option;
+        if (!solve && !table && !argument.starts_with('-')) {
+            solve = argument == "solve";
+            table = argument == "table";
         }
     }
-    return nullptr;
 }
 
-void takeValue(ReadArguments& read, const OptionSpec& option, std::string_view value)
+// Every option is taken once; CLI11 keeps the last of several, and this refuses them.
+void refuseRepeats(const CLI::App& command)
 {
-    const CommandSpec& command = *read.command;
-    if (option.text == &OptionTexts::format && !read.refusedFormat &&
-        std::find(command.formats.begin(), command.formats.end(), value) == command.formats.end())
-        read.refusedFormat = "--format: " + std::string(value) + " not in " +
-                             std::string(option.valueName.substr(option.valueName.find('{')));
-    read.texts.*option.text = value;
-    ++read.given[static_cast<std::size_t>(&option - command.options.data())];
-}
-
-ReadArguments readArguments(int argc, const char* const* argv)
-{
-    ReadArguments read;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (read.command == nullptr) {
-            if (isVersion(argument)) {
-                read.version = true;
-                return read;
-            }
-            if (isHelp(argument)) {
-                read.help = true;
-            } else if (const CommandSpec* command = argument.starts_with('-') ? nullptr : commandNamed(argument)) {
-                read.command = command;
-                read.given.assign(command->options.size(), 0);
-            } else {
-                read.extras.emplace_back(argument);
-            }
-            continue;
-        }
-        if (argument == "--") break;
-        if (isHelp(argument)) {
-            read.help = true;
-            continue;
-        }
-        std::optional<std::string_view> joined;
-        const OptionSpec* option = optionOf(*read.command, argument, joined);
-        if (option == nullptr) {
-            read.extras.emplace_back(argument);
-        } else if (joined && !(joined->empty() && option->name.starts_with("--"))) {
-            takeValue(read, *option, *joined);
-        } else if (!joined || i + 1 < argc) {
-            // "--name=" with nothing after the "=" takes the next argument, whatever it is.
-            takeValue(read, *option, argv[++i]);
-        } else {
-            throw UsageError{std::string(option->name) + ": 1 required " + std::string(option->valueName) + " missing"};
-        }
-    }
-    return read;
-}
-
-// Every option is taken once.
-void refuseRepeats(const ReadArguments& read)
-{
-    for (std::size_t i = 0; i < read.given.size(); ++i) {
-        const int given = read.given[i];
-        const std::string name(read.command->options[i].name);
-        if (given == 2) throw UsageError{name + " is given twice"};
-        if (given > 2) throw UsageError{name + " is given " + std::to_string(given) + " times"};
+    for (const CLI::Option* option : command.get_options()) {
+        const std::size_t given = option->count();
+        if (given == 2) throw UsageError{option->get_name() + " is given twice"};
+        if (given > 2) throw UsageError{option->get_name() + " is given " + std::to_string(given) + " times"};
     }
 }
 
@@ -287,14 +159,10 @@ void refuseExtras(const std::vector<std::string>& extras)
     throw UsageError{(first.starts_with('-') ? "unknown option " : "unexpected argument ") + first};
 }
 
-void requireOptions(const ReadArguments& read, std::initializer_list<std::string_view> names)
+void requireOptions(const CLI::App& command, std::initializer_list<const char*> names)
 {
-    const std::span<const OptionSpec> options = read.command->options;
-    for (const std::string_view name : names) {
-        const auto option = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
-        if (read.given[static_cast<std::size_t>(option - options.begin())] == 0)
-            throw UsageError{"missing option " + std::string(name)};
-    }
+    for (const char* name : names)
+        if (command.get_option(name)->count() == 0) throw UsageError{"missing option " + std::string(name)};
 }
 
 OutputFormat formatNamed(const std::string& name)
@@ -305,10 +173,9 @@ OutputFormat formatNamed(const std::string& name)
     return OutputFormat::Text;
 }
 
-BatchRequest solveRequest(const ReadArguments& read)
+BatchRequest solveRequest(const CLI::App& solve, const OptionTexts& texts)
 {
-    requireOptions(read, {"-E", "--Fy", "-K", "-L", "-r"});
-    const OptionTexts& texts = read.texts;
+    requireOptions(solve, {"-E", "--Fy", "-K", "-L", "-r"});
     BatchRequest request;
     request.command = BatchCommand::Solve;
     request.material = {readTextOption("--name", texts.name), readNumberOption("-E", texts.E),
@@ -321,10 +188,9 @@ BatchRequest solveRequest(const ReadArguments& read)
     return request;
 }
 
-BatchRequest tableRequest(const ReadArguments& read)
+BatchRequest tableRequest(const CLI::App& table, const OptionTexts& texts)
 {
-    requireOptions(read, {"-E", "--Fy"});
-    const OptionTexts& texts = read.texts;
+    requireOptions(table, {"-E", "--Fy"});
     BatchRequest request;
     request.command = BatchCommand::Table;
     request.material = {readTextOption("--name", texts.name), readNumberOption("-E", texts.E),
@@ -344,20 +210,34 @@ BatchRequest tableRequest(const ReadArguments& read)
 
 }  // namespace
 
-// The order of the answers: a missing value or anything after "--"; the version; an empty
-// value after "=" at the end; a format not offered; help; an argument nothing
-// takes; an option given twice; a missing option; a value out of its range.
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
+    OptionTexts texts;
+    CLI::App app{kDescription, "brelko42"};
+    app.set_version_flag("--version", std::string("brelko42 ") + BRELKO42_VERSION, "Print the version and exit");
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+    app.footer(kFooter);
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const CLI::App& solve = addSolveCommand(app, texts);
+    const CLI::App& table = addTableCommand(app, texts);
     refuseBeforeParsing(argc, argv);
-    const ReadArguments read = readArguments(argc, argv);
-    if (read.version) return {std::nullopt, std::string("brelko42 ") + BRELKO42_VERSION + "\n"};
-    if (read.refusedFormat) throw UsageError{*read.refusedFormat};
-    if (read.help) return {std::nullopt, std::string(read.command ? read.command->help : kProgramHelp)};
-    refuseExtras(read.extras);
-    if (read.command == nullptr) throw UsageError{"a command is needed: solve or table"};
-    refuseRepeats(read);
-    return {read.command->command == BatchCommand::Solve ? solveRequest(read) : tableRequest(read), ""};
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, std::string(version.what()) + "\n"};
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{error.what()};
+    }
+    refuseExtras(app.remaining(true));
+    if (solve.parsed()) refuseRepeats(solve);
+    if (table.parsed()) refuseRepeats(table);
+    if (solve.parsed()) return {solveRequest(solve, texts), ""};
+    if (table.parsed()) return {tableRequest(table, texts), ""};
+    throw UsageError{"a command is needed: solve or table"};
 }
 
 std::string_view usageText() { return kUsage; }

@@ -1,5 +1,5 @@
 // The batch tool's command line: the solve and table commands with their options, help and
-// version, read in one pass and checked by the rules of the interactive entries.
+// version, read with CLI11 and checked by the rules of the interactive entries.
 #pragma once
 
 #include <optional>
