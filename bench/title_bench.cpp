@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/title_render.hpp"
+#include "platform/picture/title_render.hpp"
 #include "title/title_frame.hpp"
 
 namespace brelko {

@@ -12,12 +12,12 @@
 
 #include "batch/batch_tool.hpp"
 #include "run/run_program.hpp"
-#include "platform/line_terminal.hpp"
-#include "platform/printer_ports.hpp"
-#include "platform/signals.hpp"
-#include "platform/standard_streams.hpp"
-#include "platform/stream_mode.hpp"
-#include "platform/terminal.hpp"
+#include "platform/terminal/line_terminal.hpp"
+#include "platform/printer/printer_ports.hpp"
+#include "platform/process/signals.hpp"
+#include "platform/process/standard_streams.hpp"
+#include "platform/terminal/stream_mode.hpp"
+#include "platform/terminal/terminal.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/escape_sequences.hpp"
+#include "platform/terminal/escape_sequences.hpp"
 
 namespace brelko {
 namespace {

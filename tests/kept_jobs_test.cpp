@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kept_jobs.hpp"
+#include "platform/printer/kept_jobs.hpp"
 
 namespace brelko {
 namespace {

@@ -13,7 +13,7 @@
 #include <ncursesw/curses.h>
 
 #include "console/utf8.hpp"
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace brelko {
 

@@ -23,10 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/path_printer.hpp"
-#include "platform/printer_faults.hpp"
-#include "platform/printer_ports.hpp"
-#include "platform/spooler_printer.hpp"
+#include "platform/printer/path_printer.hpp"
+#include "platform/printer/printer_faults.hpp"
+#include "platform/printer/printer_ports.hpp"
+#include "platform/printer/spooler_printer.hpp"
 #include "support/test_files.hpp"
 #include "support/unprivileged_run.hpp"
 

@@ -22,9 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "platform/path_printer.hpp"
-#include "platform/printer_wait.hpp"
-#include "platform/signals.hpp"
+#include "platform/printer/path_printer.hpp"
+#include "platform/printer/printer_wait.hpp"
+#include "platform/process/signals.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 namespace {

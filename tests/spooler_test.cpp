@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/run_error.hpp"
-#include "platform/printer_ports.hpp"
+#include "platform/printer/printer_ports.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_terminal.hpp"
 #include "support/terminal_roads.hpp"

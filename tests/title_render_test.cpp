@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_detection.hpp"
-#include "platform/title_render.hpp"
+#include "platform/picture/graphics_detection.hpp"
+#include "platform/picture/title_render.hpp"
 #include "support/png_pixels.hpp"
 #include "title/title_frame.hpp"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/utf8.hpp"
-#include "platform/title_render.hpp"
+#include "platform/picture/title_render.hpp"
 #include "support/png_pixels.hpp"
 #include "support/pty_terminal.hpp"
 #include "title/title_frame.hpp"

@@ -14,7 +14,7 @@
 
 #include "console/utf8.hpp"
 #include "fuzz_check.hpp"
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "console/utf8.hpp"
 #include "run/run_program.hpp"
 #include "fuzz_check.hpp"
-#include "platform/stream_mode.hpp"
+#include "platform/terminal/stream_mode.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // ncurses front end. The model is drawn whole at every wait and ncurses sends only what
 // changed, so a screen built by many statements reaches the terminal as one update. A
 // picture in pixels is sent after ncurses has drawn, straight to the terminal.
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,9 +23,9 @@
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
 #include "console/utf8.hpp"
-#include "platform/signals.hpp"
-#include "platform/escape_sequences.hpp"
-#include "platform/title_overlay.hpp"
+#include "platform/process/signals.hpp"
+#include "platform/terminal/escape_sequences.hpp"
+#include "platform/picture/title_overlay.hpp"
 
 namespace brelko {
 

@@ -1,5 +1,5 @@
 // Opening, writing and closing a printer device or file; see path_printer.hpp.
-#include "platform/path_printer.hpp"
+#include "platform/printer/path_printer.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/printer_faults.hpp"
+#include "platform/printer/printer_faults.hpp"
 
 namespace brelko {
 

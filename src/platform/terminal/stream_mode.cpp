@@ -1,5 +1,5 @@
 // Stream mode input and transcript.
-#include "platform/stream_mode.hpp"
+#include "platform/terminal/stream_mode.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +8,7 @@
 
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 #include "console/utf8.hpp"
 
 namespace brelko {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
-#include "platform/printer_wait.hpp"
+#include "platform/printer/printer_wait.hpp"
 
 namespace brelko {
 

@@ -1,4 +1,6 @@
-#include "platform/line_terminal.hpp"
+// The line-by-line terminal: what changed on the screen model written as lines, one typed
+// line for each wait; see line_terminal.hpp.
+#include "platform/terminal/line_terminal.hpp"
 
 #include <termios.h>
 #include <thread>

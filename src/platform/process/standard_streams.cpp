@@ -1,5 +1,5 @@
 // Closed standard descriptors reopened on /dev/null.
-#include "platform/standard_streams.hpp"
+#include "platform/process/standard_streams.hpp"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // Waiting for a printer destination; see printer_wait.hpp. Each poll lasts at most a short
 // slice, so a signal that lands just before it is seen at the end of the slice.
-#include "platform/printer_wait.hpp"
+#include "platform/printer/printer_wait.hpp"
 
 #include <poll.h>
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 

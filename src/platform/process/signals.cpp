@@ -1,7 +1,7 @@
 // A signal handler can do nothing but set a flag, so the flag is the one process-wide
 // value of the program; it lives here and nowhere else, with the one thing a crash may still
 // do: give the terminal back its modes and its screen, from what was made ready beforehand.
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,13 +1,13 @@
 // Choosing the printer destination from the setting; see printer_ports.hpp.
-#include "platform/printer_ports.hpp"
+#include "platform/printer/printer_ports.hpp"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "engine/run_error.hpp"
-#include "platform/path_printer.hpp"
-#include "platform/spooler_printer.hpp"
+#include "platform/printer/path_printer.hpp"
+#include "platform/printer/spooler_printer.hpp"
 
 namespace brelko {
 

@@ -1,6 +1,6 @@
 // The graphics query and the reading of its answers. The answers may come with typed keys
 // between them, cut short, or not at all; only complete, well-formed sequences count.
-#include "platform/graphics_detection.hpp"
+#include "platform/picture/graphics_detection.hpp"
 
 #include <algorithm>
 #include <charconv>

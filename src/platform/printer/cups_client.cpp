@@ -7,7 +7,7 @@
 // key and the time limits are seen. Destinations are looked up, and jobs created, with
 // requests of our own on our connection: the library's own calls for them look the
 // destination up on connections of their own, whose waits could not be bounded.
-#include "platform/cups_client.hpp"
+#include "platform/printer/cups_client.hpp"
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 

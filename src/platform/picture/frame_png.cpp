@@ -1,6 +1,6 @@
 // libpng's simplified writer: it packs the colour numbers into 4 bits a pixel itself (the
 // palette has 16 entries) and reports errors in the image instead of jumping out.
-#include "platform/frame_png.hpp"
+#include "platform/picture/frame_png.hpp"
 
 #include <png.h>
 

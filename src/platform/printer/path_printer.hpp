@@ -12,7 +12,7 @@
 
 #include "console/devices.hpp"
 #include "engine/run_error.hpp"
-#include "platform/printer_wait.hpp"
+#include "platform/printer/printer_wait.hpp"
 
 namespace brelko {
 

@@ -1,6 +1,6 @@
 // Encoders of the title frame for the terminal: sixel through libsixel from the indexed
 // picture, kitty graphics as a PNG in base64 chunks, and quadrant characters chosen per cell.
-#include "platform/title_render.hpp"
+#include "platform/picture/title_render.hpp"
 
 #include <sixel.h>
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/frame_png.hpp"
+#include "platform/picture/frame_png.hpp"
 
 namespace brelko {
 

@@ -1,5 +1,5 @@
 // Collecting the printed bytes and handing them to the spooler; see spooler_printer.hpp.
-#include "platform/spooler_printer.hpp"
+#include "platform/printer/spooler_printer.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -9,9 +9,9 @@
 
 #include "console/console.hpp"
 #include "engine/run_error.hpp"
-#include "platform/cups_client.hpp"
-#include "platform/kept_jobs.hpp"
-#include "platform/signals.hpp"
+#include "platform/printer/cups_client.hpp"
+#include "platform/printer/kept_jobs.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 

@@ -1,11 +1,11 @@
 // Holding standard error in an unnamed file; see held_stderr.hpp.
-#include "platform/held_stderr.hpp"
+#include "platform/terminal/held_stderr.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/signals.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 

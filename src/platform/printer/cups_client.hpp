@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/printer_wait.hpp"
+#include "platform/printer/printer_wait.hpp"
 
 namespace brelko {
 

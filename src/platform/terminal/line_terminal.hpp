@@ -11,7 +11,7 @@
 
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
-#include "platform/stream_mode.hpp"
+#include "platform/terminal/stream_mode.hpp"
 
 namespace brelko {
 

@@ -1,5 +1,5 @@
 // Printer device answers to printer failures; see printer_faults.hpp.
-#include "platform/printer_faults.hpp"
+#include "platform/printer/printer_faults.hpp"
 
 #include <linux/lp.h>
 

@@ -1,5 +1,5 @@
 // Keeping a job the spooler did not take; see kept_jobs.hpp.
-#include "platform/kept_jobs.hpp"
+#include "platform/printer/kept_jobs.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 // Cursor saving (DECSC, DECRC) also saves the character attributes, so ncurses finds the
 // terminal in the state it left it in.
-#include "platform/title_overlay.hpp"
+#include "platform/picture/title_overlay.hpp"
 
 #include "console/utf8.hpp"
 

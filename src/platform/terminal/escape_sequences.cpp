@@ -1,6 +1,6 @@
 // Control sequences follow ECMA-48: ESC [, parameter bytes 0x30-0x3F, intermediate bytes
 // 0x20-0x2F, one final byte 0x40-0x7E. Application strings run from ESC _ to ESC \.
-#include "platform/escape_sequences.hpp"
+#include "platform/terminal/escape_sequences.hpp"
 
 #include <algorithm>
 

@@ -12,11 +12,11 @@
 #include <termios.h>
 
 #include "console/devices.hpp"
-#include "platform/graphics_detection.hpp"
-#include "platform/held_stderr.hpp"
-#include "platform/key_decoder.hpp"
-#include "platform/printer_wait.hpp"
-#include "platform/title_render.hpp"
+#include "platform/picture/graphics_detection.hpp"
+#include "platform/terminal/held_stderr.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/printer/printer_wait.hpp"
+#include "platform/picture/title_render.hpp"
 
 struct screen;
 

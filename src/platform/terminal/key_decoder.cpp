@@ -1,7 +1,7 @@
 // The key decoder's state machine: idle, after an ESC (collecting a sequence), or inside a
 // UTF-8 character. A code read again goes through the same machine as a new one, before any
 // code that comes later.
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 #include <ncursesw/curses.h>
 
 #include "console/utf8.hpp"
-#include "platform/escape_sequences.hpp"
+#include "platform/terminal/escape_sequences.hpp"
 
 namespace brelko {
 

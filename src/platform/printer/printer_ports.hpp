@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "console/devices.hpp"
-#include "platform/printer_wait.hpp"
+#include "platform/printer/printer_wait.hpp"
 
 namespace brelko {
 
