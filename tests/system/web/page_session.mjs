@@ -7,9 +7,9 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
-import { serveSite } from "../../scripts/serve_site.mjs";
+import { serveSite } from "../../../scripts/serve_site.mjs";
 
-const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const sourceDir = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 export const siteDir = process.env.BRELKO42_SITE || join(sourceDir, "build-web/site");
 export const goldenDir = join(sourceDir, "tests/golden");
 export const screenshotDir = join(dirname(siteDir), "screenshots");

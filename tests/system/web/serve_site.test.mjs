@@ -9,9 +9,9 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { serveSite } from "../../scripts/serve_site.mjs";
+import { serveSite } from "../../../scripts/serve_site.mjs";
 
-const script = resolve(dirname(fileURLToPath(import.meta.url)), "../../scripts/serve_site.mjs");
+const script = resolve(dirname(fileURLToPath(import.meta.url)), "../../../scripts/serve_site.mjs");
 const outside = mkdtempSync(join(tmpdir(), "brelko42-outside-"));
 const site = mkdtempSync(join(tmpdir(), "brelko42-site-"));
 let server;
