@@ -71,7 +71,7 @@ brelko::RunResult runOnLineTerminal(const brelko::PrinterWaitSettings& printerWa
 brelko::RunResult runInTerminal(brelko::PrinterWaitSettings printerWait)
 {
     brelko::Terminal terminal;
-    printerWait.keyboard = &terminal;
+    printerWait.keyboard = &terminal.breakWatch();
     const auto printer = makePrinter(printerWait);
     brelko::Program program(terminal, terminal, *printer);
     brelko::RunResult result = brelko::runProgram(program);

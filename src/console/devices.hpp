@@ -1,5 +1,6 @@
-// The three small interfaces that the platform implements for the console services:
-// where keys come from, where the screen model is shown, and where printed bytes go.
+// The small interfaces that the platform implements for the console services: where keys
+// come from, where the screen model is shown, where printed bytes go, and the keyboard as a
+// printer watches it while it waits for its destination.
 #pragma once
 
 #include <chrono>
@@ -64,6 +65,18 @@ public:
     virtual void write(std::string_view bytes) = 0;
     // Ends the destination: submits a spooled job, closes a device. Never throws.
     virtual void close() noexcept = 0;
+};
+
+// The keyboard as a printer port watches it while it waits: a terminal implements it, a
+// printer uses it, and neither knows the other.
+class BreakWatch {
+public:
+    virtual ~BreakWatch() = default;
+    // The descriptor keys arrive on, or -1 when no keyboard is watched.
+    virtual int keyDescriptor() const = 0;
+    // Reads what has been typed, without waiting, and keeps it for the waits that follow.
+    // True when the break key is among it.
+    virtual bool breakTyped() = 0;
 };
 
 }  // namespace brelko

@@ -3,10 +3,22 @@
 // transcript can keep them.
 #include "console/screen_model.hpp"
 
+#include <algorithm>
+
 #include "console/devices.hpp"
 #include "console/utf8.hpp"
 
 namespace brelko {
+
+int ScreenModel::lastRowWithText(int rows) const
+{
+    const auto blank = [](const ScreenRow& row) {
+        return std::all_of(row.cells.begin(), row.cells.end(), [](char32_t c) { return c == U' '; });
+    };
+    for (int r = rows; r >= 1; --r)
+        if (!blank(rowAt(r))) return r;
+    return 0;
+}
 
 std::string ScreenRow::text() const
 {

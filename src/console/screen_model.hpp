@@ -39,6 +39,8 @@ public:
     const ScreenRow& rowAt(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
     char32_t cell(int row, int column) const { return rowAt(row).cells[static_cast<std::size_t>(column - 1)]; }
     std::string rowText(int row) const { return rowAt(row).text(); }
+    // The lowest of the first `rows` rows that holds anything but blanks, 0 when none does.
+    int lastRowWithText(int rows = kScreenRows) const;
 
     // Writes a cell without moving the cursor; the line editor redraws its line this way.
     void setCell(int row, int column, char32_t c);

@@ -1,6 +1,8 @@
 // Keeping a job the spooler did not take; see kept_jobs.hpp.
 #include "platform/printer/kept_jobs.hpp"
 
+#include "platform/process/write_all.hpp"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -65,17 +67,6 @@ std::string jobName(int attempt)
     std::string name = std::string("job-") + stamp + "-" + std::to_string(::getpid());
     if (attempt > 0) name += "-" + std::to_string(attempt);
     return name + ".txt";
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace

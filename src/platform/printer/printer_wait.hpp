@@ -6,18 +6,9 @@
 #include <chrono>
 #include <optional>
 
-namespace brelko {
+#include "console/devices.hpp"
 
-// The keyboard as a printer port watches it while it waits.
-class BreakWatch {
-public:
-    virtual ~BreakWatch() = default;
-    // The descriptor keys arrive on, or -1 when no keyboard is watched.
-    virtual int keyDescriptor() const = 0;
-    // Reads what has been typed, without waiting, and keeps it for the waits that follow.
-    // True when the break key is among it.
-    virtual bool breakTyped() = 0;
-};
+namespace brelko {
 
 constexpr std::chrono::milliseconds kDefaultPrinterLimit{30000};
 

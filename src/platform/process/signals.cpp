@@ -3,6 +3,8 @@
 // do: give the terminal back its modes and its screen, from what was made ready beforehand.
 #include "platform/process/signals.hpp"
 
+#include "platform/process/write_all.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -44,10 +46,9 @@ void restoreAfterCrash(int signo)
 {
     if (crashRestoreReady != 0) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &crashRestore.modes);
-        [[maybe_unused]] const ssize_t written =
-            ::write(STDOUT_FILENO, crashRestore.reset, crashRestore.resetLength);
+        writeAll(STDOUT_FILENO, {crashRestore.reset, crashRestore.resetLength});
         if (crashRestore.heldError >= 0 && ::dup2(crashRestore.savedError, STDERR_FILENO) >= 0)
-            copyHeldMessages(crashRestore.heldError, STDERR_FILENO);
+            copyFile(crashRestore.heldError, STDERR_FILENO);
     }
     std::signal(signo, SIG_DFL);
     std::raise(signo);
@@ -92,23 +93,6 @@ int* pendingSignalWord()
 }
 
 bool terminationPending() { return ending(pendingSignal); }
-
-void copyHeldMessages(int from, int to) noexcept
-{
-    if (::lseek(from, 0, SEEK_SET) != 0) return;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(from, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return;
-        for (ssize_t done = 0; done < count;) {
-            const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return;
-            done += written;
-        }
-    }
-}
 
 void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError)
 {

@@ -28,7 +28,5 @@ bool terminationPending();
 // file `heldError` (-1: none). Forgotten once the terminal is restored.
 void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError);
 void forgetCrashRestore();
-// Writes out the whole file `from` on `to`; async-signal-safe.
-void copyHeldMessages(int from, int to) noexcept;
 
 }  // namespace brelko

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/process/signals.hpp"
+#include "platform/process/write_all.hpp"
 
 namespace brelko {
 
@@ -34,7 +34,7 @@ void HeldStandardError::release() noexcept
     ::dup2(saved_, STDERR_FILENO);
     ::close(saved_);
     saved_ = -1;
-    copyHeldMessages(::fileno(file_), STDERR_FILENO);
+    copyFile(::fileno(file_), STDERR_FILENO);
     std::fclose(file_);
     file_ = nullptr;
 }

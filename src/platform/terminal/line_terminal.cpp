@@ -13,18 +13,6 @@
 
 namespace brelko {
 
-namespace {
-
-// The lowest of the first `rows` rows that holds any text, 0 when none does.
-int lastRowWithText(const ScreenModel& screen, int rows)
-{
-    for (int r = rows; r >= 1; --r)
-        if (!screen.rowText(r).empty()) return r;
-    return 0;
-}
-
-}  // namespace
-
 bool terminalCannotAddressCursor(const char* term)
 {
     if (term == nullptr || *term == '\0') return false;
@@ -102,7 +90,7 @@ void LineTerminal::writeUpToCursor(const ScreenModel& screen)
 void LineTerminal::clearing(const ScreenModel& screen)
 {
     settleEcho(screen);
-    writeChangedRows(screen, lastRowWithText(screen, kWindowRows));
+    writeChangedRows(screen, screen.lastRowWithText(kWindowRows));
     // An empty line between two screens, as a form feed closes each in a transcript.
     if (screenWritten_) writeRow("", true);
     screenWritten_ = false;
@@ -123,7 +111,7 @@ void LineTerminal::scrolledOff(const ScreenRow& row)
 void LineTerminal::ending(const ScreenModel& screen)
 {
     settleEcho(screen);
-    writeChangedRows(screen, lastRowWithText(screen, kScreenRows));
+    writeChangedRows(screen, screen.lastRowWithText(kScreenRows));
     std::fflush(out_);
 }
 

@@ -178,9 +178,7 @@ void StreamDisplay::scrolledOff(const ScreenRow& row)
 
 void StreamDisplay::writeScreen(const ScreenModel& screen)
 {
-    int last = 0;
-    for (int r = 1; r <= kScreenRows; ++r)
-        if (!screen.rowText(r).empty()) last = r;
+    const int last = screen.lastRowWithText();
     if (last == 0 && !rowsWritten_) return;
     for (int r = 1; r <= last; ++r) writeLine(screen.rowText(r));
     writeLine("\f");

@@ -1,0 +1,105 @@
+// Asking for the terminal's graphics and keeping its title picture; see terminal_title.hpp.
+// A picture in pixels is sent straight to the terminal, after ncurses has drawn.
+#include "platform/terminal/terminal_title.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include "platform/picture/title_overlay.hpp"
+#include "platform/process/write_all.hpp"
+
+namespace brelko {
+
+namespace {
+
+constexpr std::chrono::milliseconds kAnswerLimit{200};
+
+void writeToTerminal(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
+
+}  // namespace
+
+// The query goes out whole, after what ncurses has to send.
+TerminalGraphics TerminalTitle::ask(TerminalKeys& keys)
+{
+    const char* term = std::getenv("TERM");
+    // A multiplexer keeps what it does not understand (it took the kitty query for a pane
+    // title), and its answers would not be used: it is asked nothing.
+    if (behindMultiplexer(term != nullptr ? term : "",
+                          std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr))
+        return {GraphicsMode::Quadrants};
+    refresh();
+    writeToTerminal(graphicsQuery());
+    const std::string answers = keys.readAnswers(kAnswerLimit);
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+    return detectGraphics(term != nullptr ? term : "", answers, size.ws_xpixel, size.ws_ypixel, size.ws_col,
+                          size.ws_row);
+}
+
+TerminalTitle::Picture TerminalTitle::prepare(const GraphicsFrame& frame)
+{
+    try {
+        if (graphics_->mode == GraphicsMode::Sixel) {
+            const int rows = sixelImageRows(LINES);
+            return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight, rows),
+                    nullptr, std::make_unique<GraphicsFrame>(frame), rows};
+        }
+        if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr, nullptr, 0};
+    } catch (const std::runtime_error&) {
+        // The encoder failed: the picture is drawn in characters instead.
+    }
+    return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame)), nullptr, 0};
+}
+
+void TerminalTitle::enter(const GraphicsFrame& frame, TerminalKeys& keys)
+{
+    if (!graphics_) graphics_ = ask(keys);
+    picture_ = prepare(frame);
+    if (picture_->mode == GraphicsMode::Kitty) changes_.made(TerminalChange::Image, kittyErase());
+}
+
+void TerminalTitle::leave()
+{
+    if (!picture_) return;
+    changes_.undo(TerminalChange::Image);
+    // Only a clear of the screen takes sixel pixels away.
+    if (picture_->mode == GraphicsMode::Sixel) clearok(curscr, TRUE);
+    picture_.reset();
+}
+
+const QuadrantCell* TerminalTitle::quadrantAt(int row, int column) const
+{
+    if (!picture_ || !picture_->quadrants) return nullptr;
+    return &(*picture_->quadrants)[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+void TerminalTitle::sendOver(const ScreenModel& model)
+{
+    if (!picture_) return;
+    if (picture_->mode == GraphicsMode::Sixel) {
+        fitSixelToWindow();
+        writeToTerminal(sixelOverCells(picture_->image, model));
+    } else if (picture_->mode == GraphicsMode::Kitty) {
+        writeToTerminal(kittyErase() + kittyUnderCells(picture_->image));
+    }
+}
+
+void TerminalTitle::fitSixelToWindow()
+{
+    const int rows = sixelImageRows(LINES);
+    if (rows == picture_->imageRows) return;
+    try {
+        picture_->image = encodeSixel(*picture_->frame, graphics_->cellWidth, graphics_->cellHeight, rows);
+        picture_->imageRows = rows;
+    } catch (const std::runtime_error&) {
+        // The image as it was encoded before stays; at worst its bottom is cut off.
+    }
+}
+
+}  // namespace brelko
