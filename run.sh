@@ -10,5 +10,5 @@ if [ "${1:-}" = "--web" ]; then
   exec node scripts/serve_site.mjs build-web/site 8042
 fi
 install_missing "${BRELKO42_PACKAGES[@]}"
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=OFF -DBRELKO42_BENCH=OFF
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=OFF -DBRELKO42_BENCH=OFF -DBRELKO42_LINK_STATIC=ON
 exec ./build/brelko42 "$@"

@@ -10,8 +10,11 @@ BRELKO42_PACKAGES=(
 BRELKO42_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
-  clang libclang-rt-14-dev valgrind time python3 tmux
+  clang libclang-rt-14-dev valgrind time python3 tmux lintian
 )
+# The Debian package: dpkg-shlibdeps (dpkg-dev) reads the dependencies off the program, which
+# CPack finds with file.
+BRELKO42_PACKAGE_PACKAGES=(dpkg-dev file)
 
 # The web page: Debian's emscripten (its JavaScript optimizer needs node-acorn), and chromium
 # with a monospace font for the browser tests. Debian's nodejs and npm only where no node and
