@@ -42,6 +42,7 @@ void printRegistrationForm(Console& console)
     moveCursor(console, 14, 27);
     writeText(console, "Press any key to begin", Separator::NewLine);
     waitKey(console);
+    console.printer.paperSetUp();
     for (std::string_view line : registrationFormLines()) {
         usePrinter(console);
         writeText(console, line, Separator::NewLine);

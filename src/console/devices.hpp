@@ -63,6 +63,9 @@ public:
     virtual ~PrinterPort() = default;
     virtual void open() = 0;
     virtual void write(std::string_view bytes) = 0;
+    // The user was asked to set the paper up and has done so: what follows begins a new
+    // sheet. Nothing is sent; a paper that is shown (the page's) lays out its sheets by it.
+    virtual void paperSetUp() {}
     // Ends the destination: submits a spooled job, closes a device. Never throws.
     virtual void close() noexcept = 0;
 };

@@ -45,6 +45,12 @@ void PrinterChannel::flush()
     collected_.clear();
 }
 
+void PrinterChannel::paperSetUp()
+{
+    flush();
+    port_.paperSetUp();
+}
+
 void PrinterChannel::close() noexcept
 {
     if (!open_) return;

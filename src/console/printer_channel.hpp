@@ -20,6 +20,8 @@ public:
     // Hands the bytes collected so far to the port in one write. Whatever way the write
     // ends, they are no longer held: what the port did not take is not sent again.
     void flush();
+    // The paper was set up: what was collected goes out before the port is told.
+    void paperSetUp();
     // Sends what is still collected, then closes the port if it was opened.
     void close() noexcept;
     bool isOpen() const { return open_; }

@@ -12,10 +12,13 @@ namespace {
 EM_JS(void, printOnPaper, (const char* bytes, int length), {
     brelkoPage.print(HEAPU8.slice(bytes, bytes + length));
 });
+EM_JS(void, startPageSheet, (), { brelkoPage.paperSetUp(); });
 // clang-format on
 
 }  // namespace
 
 void WebPrinter::write(std::string_view bytes) { printOnPaper(bytes.data(), static_cast<int>(bytes.size())); }
+
+void WebPrinter::paperSetUp() { startPageSheet(); }
 
 }  // namespace brelko

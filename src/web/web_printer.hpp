@@ -10,6 +10,7 @@ class WebPrinter final : public PrinterPort {
 public:
     void open() override {}
     void write(std::string_view bytes) override;
+    void paperSetUp() override;
     void close() noexcept override {}
 };
 
