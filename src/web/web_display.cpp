@@ -12,6 +12,7 @@
 #include "console/graphics_frame.hpp"
 #include "console/screen_model.hpp"
 #include "console/utf8.hpp"
+#include "web/web_keys.hpp"
 
 namespace brelko {
 
@@ -28,8 +29,7 @@ EM_JS(void, hidePageFrame, (), { brelkoPage.hideFrame(); });
 EM_JS(void, beepPage, (), { brelkoPage.beep(); });
 // clang-format on
 
-}  // namespace
-
+// The 25 rows of the model as UTF-8, every row its 80 cells and a line feed.
 std::string screenRows(const ScreenModel& screen)
 {
     std::string rows;
@@ -41,16 +41,62 @@ std::string screenRows(const ScreenModel& screen)
     return rows;
 }
 
-void WebDisplay::show(const ScreenModel& screen)
+bool blank(const ScreenModel& screen)
 {
-    rows_ = screenRows(screen);
-    // Column 81 is the pending wrap after column 80; the cursor stays in the last cell.
-    showPageScreen(rows_.c_str(), screen.row(), std::min(screen.column(), kScreenColumns), insertMode_ ? 1 : 0);
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (!screen.rowText(row).empty()) return false;
+    return true;
 }
 
-void WebDisplay::ending(const ScreenModel& screen) { show(screen); }
+}  // namespace
 
-void WebDisplay::beep() { beepPage(); }
+void WebDisplay::show(const ScreenModel& screen)
+{
+    if (pageKeysPending()) {
+        putOff_ = &screen;
+        return;
+    }
+    putOff_ = nullptr;
+    rows_ = screenRows(screen);
+    draw(screen.row(), screen.column());
+}
+
+void WebDisplay::drawPutOff()
+{
+    if (putOff_ != nullptr) {
+        const ScreenModel& screen = *putOff_;
+        putOff_ = nullptr;
+        rows_ = screenRows(screen);
+        draw(screen.row(), screen.column());
+    }
+    // A paste still being typed rings once, when its last key has been read.
+    if (bellPending_ && !pageKeysPending()) {
+        beepPage();
+        bellPending_ = false;
+    }
+}
+
+void WebDisplay::clearing(const ScreenModel& screen)
+{
+    if (!blank(screen)) lastFilledRows_ = screenRows(screen);
+}
+
+void WebDisplay::ending(const ScreenModel& screen)
+{
+    putOff_ = nullptr;
+    rows_ = blank(screen) && !lastFilledRows_.empty() ? lastFilledRows_ : screenRows(screen);
+    draw(screen.row(), screen.column());
+    if (bellPending_) beepPage();
+    bellPending_ = false;
+}
+
+void WebDisplay::draw(int row, int column)
+{
+    // Column 81 is the pending wrap after column 80; the cursor stays in the last cell.
+    showPageScreen(rows_.c_str(), row, std::min(column, kScreenColumns), insertMode_ ? 1 : 0);
+}
+
+void WebDisplay::beep() { bellPending_ = true; }
 
 void WebDisplay::setInsertMode(bool on) { insertMode_ = on; }
 

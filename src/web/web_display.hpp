@@ -1,5 +1,7 @@
 // The screen model shown in the page: 25 rows of text in a grid the page keeps, the cursor
-// in its cell, and the title frame as pixels in a canvas under the text.
+// in its cell, and the title frame as pixels in a canvas under the text. While typed keys
+// wait to be read the screen is not drawn, as a terminal takes a paste in before it draws,
+// and the beeps meanwhile ring once.
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@ namespace brelko {
 class WebDisplay final : public Display {
 public:
     void show(const ScreenModel& screen) override;
+    void clearing(const ScreenModel& screen) override;
     void ending(const ScreenModel& screen) override;
     void beep() override;
     void setInsertMode(bool on) override;
@@ -19,12 +22,20 @@ public:
     bool showsGraphics() const override { return true; }
     bool interactive() const override { return true; }
 
-private:
-    bool insertMode_ = false;
-    std::string rows_;
-};
+    // Draws the screen shown last if it was put off, and rings a beep that came meanwhile
+    // once no typed key is left.
+    void drawPutOff();
 
-// The 25 rows of the model as UTF-8, every row its 80 cells and a line feed.
-std::string screenRows(const ScreenModel& screen);
+private:
+    void draw(int row, int column);
+
+    const ScreenModel* putOff_ = nullptr;
+    bool insertMode_ = false;
+    bool bellPending_ = false;
+    std::string rows_;
+    // The last screen that had text on it when it was cleared: the end shows it when the
+    // program's last act was to clear the screen, so the last thing seen stays readable.
+    std::string lastFilledRows_;
+};
 
 }  // namespace brelko

@@ -9,8 +9,8 @@
 
 extern "C" EMSCRIPTEN_KEEPALIVE int brelko42_run()
 {
-    brelko::WebKeySource keys;
     brelko::WebDisplay display;
+    brelko::WebKeySource keys(display);
     brelko::WebPrinter printer;
     brelko::Program program(keys, display, printer);
     return static_cast<int>(brelko::runProgram(program).outcome);

@@ -1,30 +1,31 @@
 "use strict";
-// The page around the program: keys from keydown and paste events, the screen grid and the
-// title canvas, the printer's paper, and the end of a run with "Run again". The program
-// itself is brelko42.wasm; it calls the functions of brelkoPage.
+// The screen view: keys from a text input that keeps the focus (so that a tap brings up a
+// phone's keyboard) and from the soft-key row, the screen grid and the title canvas, what a
+// screen reader is told at each wait, loading the program, and the end of a run with "Run
+// again". The program itself is brelko42.wasm; it calls the functions of brelkoPage.
 
 const brelkoPage = (() => {
-  // The program's key codes, in the order of its KeyCode list.
-  const Key = {
-    Character: 0, Enter: 1, Backspace: 2, Delete: 3, Left: 4, Right: 5, Up: 6, Down: 7,
-    Home: 8, End: 9, CtrlLeft: 10, CtrlRight: 11, CtrlEnd: 12, Escape: 13, Insert: 14,
-    Tab: 15, Break: 16, CtrlEnter: 17, Control: 18, NoCharacter: 19, Alt: 20,
-  };
-  const characterBits = 2 ** 21;
   const rows = 25;
   const columns = 80;
+  // A paste is typed this many keys at a time, the browser free between them.
+  const pasteSlice = 2048;
 
   const root = document.documentElement;
-  let screen, screenBox, cursor, canvas, paper, ended, runAgain;
+  let screen, screenBox, cursor, canvas, ended, runAgain, keyboard, announcer, waitHint, failure;
   const rowElements = [];
 
-  // Keys typed and not yet read, and the program's wait when it waits for one.
+  // Keys typed and not yet read (typed ahead while the page loads included), the rest of a
+  // paste still to be typed, and the program's wait when it waits for one.
   const typed = [];
+  let paste = null;
   let waiting = null;
   let waits = 0;
+  let keysRead = 0;
+  // The rows as they were last announced.
+  let announcedRows = [];
 
-  const paperBytes = [];
-  const paperDecoder = new TextDecoder();
+  let programLoaded = false;
+  let failedEarly = null;
   let titlePending = false;
   let audio = null;
 
@@ -32,100 +33,125 @@ const brelkoPage = (() => {
     root.dataset.state = state;
   }
 
-  function pushKey(code, character = 0) {
-    if (root.dataset.state === "ended" || root.dataset.state === "loading") return;
-    const packed = code * characterBits + character;
+  // Every key the program reads is counted, so that a test can see a paste typed whole.
+  function handOver(packed) {
+    ++keysRead;
+    root.dataset.keysRead = String(keysRead);
+    return packed;
+  }
+
+  function pushKey(packed) {
+    if (root.dataset.state === "ended" || root.dataset.state === "failed") return;
     if (waiting) {
       const resume = waiting;
       waiting = null;
       setState("running");
-      resume(packed);
+      resume(handOver(packed));
     } else {
       typed.push(packed);
     }
   }
 
-  // What the terminal gives for the same key; null leaves the key to the browser.
-  function keyOf(event) {
-    if (event.isComposing || event.metaKey) return null;
-    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
-    const ctrl = event.ctrlKey && !altGraph;
-    const alt = event.altKey && !altGraph;
-    const named = {
-      Enter: ctrl ? Key.CtrlEnter : Key.Enter,
-      Escape: Key.Escape,
-      Backspace: Key.Backspace,
-      Delete: Key.Delete,
-      Insert: Key.Insert,
-      Home: Key.Home,
-      End: ctrl ? Key.CtrlEnd : Key.End,
-      ArrowLeft: ctrl ? Key.CtrlLeft : Key.Left,
-      ArrowRight: ctrl ? Key.CtrlRight : Key.Right,
-      ArrowUp: Key.Up,
-      ArrowDown: Key.Down,
-      Tab: event.shiftKey ? Key.NoCharacter : Key.Tab,
-      PageUp: Key.NoCharacter,
-      PageDown: Key.NoCharacter,
-    };
-    const modifierOnly = ["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock",
-      "ScrollLock", "Dead", "Unidentified", "Process", "Compose"];
-    if (modifierOnly.includes(event.key)) return null;
-    if (alt) return { code: Key.Alt, character: 0 };
-    if (ctrl && (event.key === "c" || event.key === "C" || event.code === "KeyC")) {
-      // With text selected on the page, Ctrl-C copies it as everywhere else.
-      const selection = window.getSelection && String(window.getSelection());
-      if (selection) return null;
-      return { code: Key.Break, character: 0 };
+  function pushKeys(keys) {
+    for (const key of keys) pushKey(key);
+  }
+
+  function typePasteSlice() {
+    if (!paste) return;
+    if (typed.length < pasteSlice) {
+      const slice = paste.keys.slice(paste.next, paste.next + pasteSlice);
+      paste.next += slice.length;
+      if (paste.next >= paste.keys.length) paste = null;
+      pushKeys(slice);
     }
-    if (event.key in named) {
-      const code = named[event.key];
-      if (ctrl && ![Key.CtrlEnter, Key.CtrlEnd, Key.CtrlLeft, Key.CtrlRight].includes(code)) return null;
-      return { code, character: 0 };
+    if (paste) setTimeout(typePasteSlice, 0);
+  }
+
+  function startPaste(text) {
+    const keys = brelkoKeyEvents.keysOfText(text);
+    if (keys.length === 0) return;
+    if (paste) paste.keys = paste.keys.concat(keys);
+    else {
+      paste = { keys, next: 0 };
+      typePasteSlice();
     }
-    if (ctrl) return null;
-    const characters = [...event.key];
-    if (characters.length === 1) return { code: Key.Character, character: characters[0].codePointAt(0) };
-    return null;
+  }
+
+  // Ctrl-C breaks into a paste being typed: the rest of it is not typed.
+  function breakIn(packed) {
+    if (packed !== brelkoKeyEvents.ctrlC || !paste) return;
+    paste = null;
+    typed.length = 0;
+  }
+
+  function fromScreen(event) {
+    return screenBox.contains(event.target);
   }
 
   function onKeyDown(event) {
-    if (/^F\d+$/.test(event.key) && !event.ctrlKey && !event.altKey && !event.metaKey) {
-      // Function keys are keys without a character, and the browser keeps its own use of them.
-      pushKey(Key.NoCharacter);
-      return;
-    }
-    const key = keyOf(event);
-    if (!key) return;
+    if (!fromScreen(event)) return;
+    const packed = brelkoKeyEvents.keyOfEvent(event, Boolean(String(window.getSelection())));
+    if (packed === null) return;
     event.preventDefault();
-    pushKey(key.code, key.character);
+    breakIn(packed);
+    pushKey(packed);
   }
 
-  // A paste types its characters: line ends become Enter, tabs Tab, other controls nothing.
   function onPaste(event) {
-    const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (!fromScreen(event)) return;
     event.preventDefault();
-    for (const line of text.split(/\r\n|\r|\n/).entries()) {
-      if (line[0] > 0) pushKey(Key.Enter);
-      for (const character of line[1]) {
-        const codePoint = character.codePointAt(0);
-        if (character === "\t") pushKey(Key.Tab);
-        else if (codePoint >= 0x20 && codePoint !== 0x7f) pushKey(Key.Character, codePoint);
-      }
+    startPaste(event.clipboardData ? event.clipboardData.getData("text/plain") : "");
+  }
+
+  // Text from a soft keyboard: typed as it comes and kept out of the input, so that nothing is
+  // typed twice. An input method's composition is typed when it is done.
+  function onBeforeInput(event) {
+    if (event.isComposing || event.inputType === "insertCompositionText") return;
+    const editing = brelkoKeyEvents.keyOfEditingInput(event.inputType);
+    if (editing !== null) {
+      event.preventDefault();
+      pushKey(editing);
+    } else if (event.inputType === "insertText" && event.data) {
+      event.preventDefault();
+      pushKeys(brelkoKeyEvents.keysOfText(event.data));
     }
+  }
+
+  function takeInputText() {
+    const text = keyboard.value;
+    keyboard.value = "";
+    if (text) pushKeys(brelkoKeyEvents.keysOfText(text));
+  }
+
+  function onInput(event) {
+    if (!event.isComposing) takeInputText();
+  }
+
+  function onSoftKey(event) {
+    const button = event.target.closest("button[data-key]");
+    if (!button) return;
+    const packed = brelkoKeyEvents.keyOfSoftKey(button.dataset.key);
+    if (packed === null) return;
+    breakIn(packed);
+    pushKey(packed);
+    focusScreen();
   }
 
   function focusScreen() {
-    if (root.dataset.state !== "ended") screen.focus({ preventScroll: true });
+    if (root.dataset.state !== "ended" && root.dataset.state !== "failed") keyboard.focus({ preventScroll: true });
   }
 
   // Cells are 8 by 14 like the graphics mode's, so the title frame lies exactly under the
   // grid; the font is sized so that its advance is one cell.
   function fitScreen() {
     const room = document.getElementById("console");
-    const endedHeight = ended.hidden ? 0 : ended.offsetHeight + 10;
+    const below = ["soft-keys", "wait-hint", "ended"].map((id) => document.getElementById(id))
+      .filter((element) => !element.hidden && element.offsetHeight > 0)
+      .reduce((sum, element) => sum + element.offsetHeight + 8, 0);
     const width = room.clientWidth;
-    const height = room.clientHeight - endedHeight;
-    const cellWidth = Math.max(4, Math.min(width / columns, (height / rows) * 8 / 14));
+    const widthOnly = getComputedStyle(room).getPropertyValue("--fit").trim() === "width";
+    const height = widthOnly ? Infinity : Math.max(0, room.clientHeight - below);
+    const cellWidth = Math.max(3, Math.min(width / columns, (height / rows) * 8 / 14));
     const measure = document.getElementById("measure");
     const advance = measure.getBoundingClientRect().width / columns / 100;
     root.style.setProperty("--cell-width", `${cellWidth}px`);
@@ -136,19 +162,42 @@ const brelkoPage = (() => {
   function blankRows() {
     const blank = " ".repeat(columns);
     for (const element of rowElements) element.textContent = blank;
+    announcedRows = [];
+  }
+
+  // At a wait: the rows changed since the last wait and the prompt's row, without padding.
+  function announce(cursorRow) {
+    const now = rowElements.map((element) => element.textContent.trimEnd());
+    const lines = [];
+    now.forEach((text, index) => {
+      const changed = text !== (announcedRows[index] ?? "");
+      if (text !== "" && (changed || index === cursorRow - 1)) lines.push(text.trim());
+    });
+    announcedRows = now;
+    announcer.textContent = lines.join("\n");
+  }
+
+  function showWait(line) {
+    root.dataset.wait = line ? "line" : "key";
+    waitHint.textContent = line ? "The program waits for a line: type it and press Enter." : "The program waits for a key.";
   }
 
   function showEnd() {
     setState("ended");
+    waiting = null;
+    paste = null;
     ended.hidden = false;
+    keyboard.disabled = true;
+    waitHint.textContent = "";
+    announcer.textContent = [...rowElements.map((element) => element.textContent.trim()).filter(Boolean), "The program has ended."].join("\n");
     fitScreen();
     runAgain.focus();
   }
 
   function run() {
-    typed.length = 0;
     waiting = null;
     ended.hidden = true;
+    keyboard.disabled = false;
     setState("running");
     fitScreen();
     focusScreen();
@@ -159,15 +208,36 @@ const brelkoPage = (() => {
       });
   }
 
-  function savePaper() {
-    const blob = new Blob(paperBytes, { type: "text/plain" });
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = "brelko42-print.txt";
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  // A program that could not be loaded says so on the page, not only in the console.
+  function loadFailed(reason) {
+    if (root.dataset.state !== "loading") return;
+    if (!failure) {
+      failedEarly = reason;
+      return;
+    }
+    setState("failed");
+    failure.hidden = false;
+    failure.querySelector("#failure-reason").textContent = reason;
+    keyboard.disabled = true;
+    waitHint.textContent = "";
+  }
+
+  function loadProgram() {
+    if (typeof WebAssembly !== "object") {
+      loadFailed("This browser has no WebAssembly, which the program needs. A current browser runs it.");
+      return;
+    }
+    const script = document.createElement("script");
+    script.src = "brelko42.js";
+    script.async = true;
+    script.addEventListener("error", () => loadFailed("brelko42.js could not be loaded from the site."));
+    document.head.append(script);
+  }
+
+  // The program runs once it is loaded and the page is set up, whichever comes last.
+  function startWhenReady() {
+    if (!programLoaded || !failure || root.dataset.state !== "loading") return;
+    run();
   }
 
   function setUp() {
@@ -175,9 +245,12 @@ const brelkoPage = (() => {
     screenBox = document.getElementById("screen-box");
     cursor = document.getElementById("cursor");
     canvas = document.getElementById("title");
-    paper = document.getElementById("paper");
     ended = document.getElementById("ended");
     runAgain = document.getElementById("run-again");
+    keyboard = document.getElementById("keyboard");
+    announcer = document.getElementById("announcer");
+    waitHint = document.getElementById("wait-hint");
+    failure = document.getElementById("load-failure");
     for (let row = 0; row < rows; ++row) {
       const element = document.createElement("div");
       element.className = "row";
@@ -185,40 +258,60 @@ const brelkoPage = (() => {
       screen.append(element);
     }
     blankRows();
+    brelkoPaper.setUp();
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("paste", onPaste);
-    screen.addEventListener("blur", () => requestAnimationFrame(() => {
-      if (document.activeElement === document.body || document.activeElement === null) focusScreen();
-    }));
-    document.addEventListener("mouseup", () => {
+    keyboard.addEventListener("beforeinput", onBeforeInput);
+    keyboard.addEventListener("input", onInput);
+    keyboard.addEventListener("compositionend", takeInputText);
+    // A click or tap on the screen gives the focus back to it (and brings up a phone's keyboard),
+    // unless it selected text to copy.
+    screenBox.addEventListener("click", () => {
       if (!String(window.getSelection())) focusScreen();
     });
+    const softKeys = document.getElementById("soft-keys");
+    softKeys.addEventListener("pointerdown", (event) => event.preventDefault());
+    softKeys.addEventListener("click", onSoftKey);
     for (const button of document.querySelectorAll("#printer button")) {
       button.addEventListener("mousedown", (event) => event.preventDefault());
     }
-    document.getElementById("save").addEventListener("click", () => { savePaper(); focusScreen(); });
-    document.getElementById("print").addEventListener("click", () => { window.print(); focusScreen(); });
     runAgain.addEventListener("click", () => { blankRows(); run(); });
     new ResizeObserver(fitScreen).observe(document.getElementById("console"));
     fitScreen();
-    screen.focus({ preventScroll: true });
+    focusScreen();
+    if (failedEarly !== null) loadFailed(failedEarly);
+    startWhenReady();
   }
 
-  return {
+  return Object.freeze({
     setUp,
     run,
+    loadProgram,
+    loadFailed,
 
-    nextKey() {
+    programLoaded() {
+      programLoaded = true;
+      startWhenReady();
+    },
+
+    // A key typed before this wait, or -1.
+    takeTypedKey() {
+      return typed.length === 0 ? -1 : handOver(typed.shift());
+    },
+
+    nextKey(line) {
       ++waits;
       root.dataset.waits = String(waits);
-      if (typed.length > 0) return Promise.resolve(typed.shift());
+      if (typed.length > 0) return Promise.resolve(handOver(typed.shift()));
+      showWait(line);
+      if (!paste) announce(Number(screen.dataset.cursorRow));
       setState("waiting");
       return new Promise((resolve) => { waiting = resolve; });
     },
 
-    // Keys typed and not yet read by the program.
+    // Keys typed and not yet read by the program, what is left of a paste included.
     keysPending() {
-      return typed.length;
+      return typed.length + (paste ? paste.keys.length - paste.next : 0);
     },
 
     discardKeys() {
@@ -272,17 +365,24 @@ const brelkoPage = (() => {
     },
 
     print(bytes) {
-      paperBytes.push(bytes);
-      paper.append(paperDecoder.decode(bytes, { stream: true }).replace(/\r/g, ""));
-      paper.scrollTop = paper.scrollHeight;
+      brelkoPaper.print(bytes);
     },
-  };
+
+    paperSetUp() {
+      brelkoPaper.paperSetUp();
+    },
+  });
 })();
 
 var Module = {
   onRuntimeInitialized() {
-    brelkoPage.run();
+    brelkoPage.programLoaded();
+  },
+  // Only while loading: a run that stops ends as any other end does.
+  onAbort(what) {
+    brelkoPage.loadFailed(`The program could not be started: ${String(what || "it stopped while loading")}`);
   },
 };
 
+brelkoPage.loadProgram();
 document.addEventListener("DOMContentLoaded", brelkoPage.setUp);

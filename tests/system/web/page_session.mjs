@@ -44,6 +44,8 @@ export async function openPage() {
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  // Leaving a page with unsaved paper asks first; the tests leave it.
+  page.on("dialog", (dialog) => dialog.accept());
   const url = `http://127.0.0.1:${server.address().port}/`;
   await page.goto(url, { waitUntil: "load" });
   return new PageSession(browser, server, page, cdp, downloads, errors);

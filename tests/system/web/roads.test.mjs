@@ -108,9 +108,9 @@ test("the single-column road with three changes and two printings", { timeout: 1
 
   await session.page.emulateMediaType("print");
   const printed = await session.page.evaluate(() => {
-    const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
-    const paper = getComputedStyle(document.getElementById("paper"));
-    return { console: shown("console"), buttons: shown("printer-bar"), paper: shown("paper"), font: paper.fontFamily, whiteSpace: paper.whiteSpace };
+    const shown = (id) => document.getElementById(id).checkVisibility();
+    const sheet = getComputedStyle(document.querySelector("#print-view .sheet"));
+    return { console: shown("console"), buttons: shown("printer-bar"), paper: shown("print-view"), font: sheet.fontFamily, whiteSpace: sheet.whiteSpace };
   });
   await session.page.emulateMediaType(null);
   assert.deepEqual({ ...printed, font: /monospace/.test(printed.font) },
