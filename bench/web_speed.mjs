@@ -1,29 +1,22 @@
-// The web page's three figures: the site's size gzip-compressed, the time from navigation to
-// the title on the screen, and how long a typed key takes to reach the grid, against the next
-// animation frame. Needs the built site and `npm ci`.
+// The web page's figures: the site's size gzip-compressed, the time from navigation to the
+// title on the screen (as it is and with the CPU four times slower, as on a cheap phone), and
+// how long a typed key takes to reach the grid, against the next animation frame. Needs the
+// built site and `npm ci`.
 // Usage: node bench/web_speed.mjs [SITE_DIR] [LOADS]
 import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
-import puppeteer from "puppeteer-core";
 
-import { serveSite } from "../scripts/serve_site.mjs";
+import { boundRun, median, openBenchBrowser } from "./web_bench_page.mjs";
 
 const siteDir = resolve(process.argv[2] || "build-web/site");
 const loads = Number(process.argv[3] || 20);
 const keys = 40;
 const limits = { gzipKB: 400, titleMs: 300 };
 
-// Nothing here may hang: the whole run is bounded.
-setTimeout(() => {
-  console.error("web_speed: no result within 120 s");
-  process.exit(1);
-}, 120000).unref();
+const slowdown = 4;
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
+boundRun("web_speed", 240);
 
 async function siteSize() {
   let raw = 0;
@@ -56,26 +49,29 @@ function watchKeys() {
   });
 }
 
-const size = await siteSize();
-const server = await serveSite(siteDir, 0);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({
-  executablePath: process.env.BRELKO42_CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
-});
-try {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(watchKeys);
-  const titleTimes = [];
+// The time from navigation to the title's mark, over `loads` loads.
+async function titleTimes(page, url) {
+  const times = [];
   for (let load = 0; load < loads; ++load) {
     await page.goto(url, { waitUntil: "domcontentloaded" });
     const mark = await page.waitForFunction(
       () => performance.getEntriesByName("brelko42-title")[0]?.startTime,
-      { timeout: 10000, polling: 5 },
+      { timeout: 20000, polling: 5 },
     );
-    titleTimes.push(await mark.jsonValue());
+    times.push(await mark.jsonValue());
   }
+  return times;
+}
+
+const size = await siteSize();
+const site = await openBenchBrowser(siteDir);
+try {
+  const slowPage = await site.newPage({ cpuSlowdown: slowdown });
+  const slowTitleTimes = await titleTimes(slowPage, site.url);
+  await slowPage.close();
+  const page = await site.newPage();
+  await page.evaluateOnNewDocument(watchKeys);
+  const titleTimesAsIs = await titleTimes(page, site.url);
 
   await page.keyboard.type("x");
   await page.waitForFunction(() => document.getElementById("screen").textContent.includes("Enter Material Name"), { timeout: 10000 });
@@ -91,12 +87,12 @@ try {
   console.log(`site ${siteDir}`);
   for (const line of size.files) console.log(`  ${line}`);
   console.log(`size: ${(size.raw / 1024).toFixed(1)} KB, gzip ${(size.gzip / 1024).toFixed(1)} KB (limit ${limits.gzipKB} KB)`);
-  console.log(`title after navigation: median ${median(titleTimes).toFixed(1)} ms, worst ${Math.max(...titleTimes).toFixed(1)} ms over ${loads} loads (limit ${limits.titleMs} ms)`);
+  console.log(`title after navigation: median ${median(titleTimesAsIs).toFixed(1)} ms, worst ${Math.max(...titleTimesAsIs).toFixed(1)} ms over ${loads} loads (limit ${limits.titleMs} ms)`);
+  console.log(`title after navigation, CPU ${slowdown} times slower: median ${median(slowTitleTimes).toFixed(1)} ms, worst ${Math.max(...slowTitleTimes).toFixed(1)} ms over ${loads} loads`);
   console.log(`key to grid: median ${median(delays).toFixed(2)} ms, worst ${Math.max(...delays).toFixed(2)} ms; ${beforeFrame} of ${keys} keys on the grid before the next animation frame`);
-  const met = size.gzip / 1024 <= limits.gzipKB && median(titleTimes) <= limits.titleMs && beforeFrame === keys;
+  const met = size.gzip / 1024 <= limits.gzipKB && median(titleTimesAsIs) <= limits.titleMs && beforeFrame === keys;
   console.log(met ? "all within their limits" : "NOT within the limits");
   process.exitCode = met ? 0 : 1;
 } finally {
-  await browser.close();
-  server.close();
+  await site.close();
 }
