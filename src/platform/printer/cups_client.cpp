@@ -15,6 +15,8 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/process/signals.hpp"
@@ -124,7 +126,13 @@ struct CupsClient::Library {
     std::string lastError() const
     {
         const char* text = cupsLastErrorString();
-        return text != nullptr && *text != '\0' ? text : "no reason given";
+        if (text == nullptr || *text == '\0') return "no reason given";
+        // A read that met the connection's end left errno 0, and the library reports its text.
+        if (std::string_view(text) == std::strerror(0)) return "the print spooler closed the connection";
+        // The spooler's sentences end in a full stop; here the reason stands inside one.
+        std::string reason = text;
+        if (reason.back() == '.') reason.pop_back();
+        return reason;
     }
 };
 

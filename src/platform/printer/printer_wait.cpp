@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "platform/process/signals.hpp"
@@ -38,11 +39,20 @@ void honourSignals()
 std::optional<milliseconds> printerTimeLimit(const char* setting)
 {
     if (setting == nullptr) return kDefaultPrinterLimit;
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(setting, &end);
-    if (end == setting || *end != '\0' || errno != 0 || !(seconds > 0) || seconds > kLongestLimitSeconds)
+    std::string_view text = setting;
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // Digits with at most one full stop: no sign, exponent, hexadecimal or "inf", which
+    // strtod would take; from_chars reads them the same in every locale.
+    const bool plainDecimal = text.find_first_not_of("0123456789.") == std::string_view::npos &&
+                              std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+    double seconds = 0;
+    if (!plainDecimal ||
+        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed).ptr !=
+            text.data() + text.size())
         return std::nullopt;
+    if (!(seconds > 0) || seconds > kLongestLimitSeconds) return std::nullopt;
     return milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
 }
 

@@ -17,8 +17,9 @@ struct PrinterWaitSettings {
     std::chrono::milliseconds limit = kDefaultPrinterLimit;
 };
 
-// The limit set by BRELKO42_PRINTER_TIMEOUT, a number of seconds above 0 (fractions
-// allowed, at most a day): the default when unset, nothing when the value is not one.
+// The limit set by BRELKO42_PRINTER_TIMEOUT, a plain decimal number of seconds above 0
+// (fractions allowed, at most a day, blanks around it ignored): the default when unset,
+// nothing when the value is not one.
 std::optional<std::chrono::milliseconds> printerTimeLimit(const char* setting);
 
 enum class WaitEnd {

@@ -347,6 +347,9 @@ TEST(PrinterTimeLimit, SecondsAboveZeroUpToADay)
         {"86400", 86400s}, {"0.0001", 1ms}, {"", std::nullopt},  {"0", std::nullopt},
         {"-5", std::nullopt}, {"abc", std::nullopt}, {"5s", std::nullopt}, {" 5", 5s},
         {"86401", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+        {"5 ", 5s}, {" 5 ", 5s}, {"\t2.5\t", 2500ms}, {" ", std::nullopt}, {"0x10", std::nullopt},
+        {"1e2", std::nullopt}, {"+5", std::nullopt}, {"5 5", std::nullopt}, {".5", 500ms}, {"5.", 5s},
+        {".", std::nullopt}, {"1.2.3", std::nullopt}, {"0x1p3", std::nullopt}, {"\u0661", std::nullopt},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(printerTimeLimit(row.setting), row.limit) << (row.setting != nullptr ? row.setting : "(unset)");
