@@ -1,40 +1,97 @@
-// Shared first steps of the pseudo-terminal roads.
+// The road walker and the first steps the pseudo-terminal roads share.
 #include "support/terminal_roads.hpp"
-
-#include <gtest/gtest.h>
 
 namespace brelko::testing {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-void reachNamePrompt(PtyTerminal& t)
+namespace {
+
+std::string placeOf(const RoadStep& step, std::size_t index)
 {
-    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification"));
+    std::string place = "step " + std::to_string(index + 1) + ", \"" + step.shown + "\"";
+    if (step.row != 0) place += " as row " + std::to_string(step.row);
+    return place;
+}
+
+}  // namespace
+
+::testing::AssertionResult walkRoad(PtyTerminal& t, const Road& road, const RoadWalk& walk)
+{
+    std::string typedBefore;
+    for (std::size_t index = 0; index < road.size(); ++index) {
+        const RoadStep& step = road[index];
+        const std::chrono::milliseconds timeout =
+            walk.deadline ? std::chrono::duration_cast<std::chrono::milliseconds>(*walk.deadline - Clock::now())
+                          : walk.timeout;
+        const bool shown = timeout > 0ms && (step.row == 0 ? t.waitFor(step.shown, timeout)
+                                                           : t.waitForRow(step.row, step.shown, timeout));
+        if (!shown) {
+            return ::testing::AssertionFailure() << "the road stopped at " << placeOf(step, index) << " after \""
+                                                 << printableKeys(typedBefore) << "\"; the screen:\n"
+                                                 << t.screenText();
+        }
+        if (walk.atEachStep) walk.atEachStep(step, typedBefore);
+        t.type(step.keys);
+        typedBefore = step.keys;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Road joined(Road road, const Road& rest)
+{
+    road.insert(road.end(), rest.begin(), rest.end());
+    return road;
+}
+
+std::string printableKeys(std::string_view keys)
+{
+    std::string text;
+    for (const char k : keys) {
+        if (k == '\r') text += "<Enter>";
+        else if (k == '\x03') text += "<Ctrl-C>";
+        else text += k;
+    }
+    return text;
+}
+
+::testing::AssertionResult reachNamePrompt(PtyTerminal& t)
+{
+    const Road road = {
+        {"AISC Column Formula", "x"},
+        {.shown = "               Enter Material Name / Specification", .row = 7},
+    };
+    if (::testing::AssertionResult walked = walkRoad(t, road); !walked) return walked;
     t.pump(20ms);
+    const auto [row, column] = t.cursor();
+    if (row != 9 || column != 16) {
+        return ::testing::AssertionFailure() << "the cursor is at row " << row << ", column " << column
+                                             << ", not where the name is typed (row 9, column 16)";
+    }
+    return ::testing::AssertionSuccess();
 }
 
-void typeMaterial(PtyTerminal& t)
+::testing::AssertionResult typeMaterial(PtyTerminal& t)
 {
-    reachNamePrompt(t);
-    t.type("A36\r");
-    ASSERT_TRUE(t.waitFor("Modulus of elasticity"));
-    t.type("29000000\r");
-    ASSERT_TRUE(t.waitFor("Yield strength"));
-    t.type("36000\r");
-    ASSERT_TRUE(t.waitFor("Are Values Correct"));
+    if (::testing::AssertionResult reached = reachNamePrompt(t); !reached) return reached;
+    return walkRoad(t, {
+        {"Enter Material Name / Specification", "A36\r"},
+        {"Modulus of elasticity", "29000000\r"},
+        {"Yield strength", "36000\r"},
+        {"Are Values Correct", ""},
+    });
 }
 
-void reachReviewMenu(PtyTerminal& t)
+::testing::AssertionResult reachReviewMenu(PtyTerminal& t)
 {
-    typeMaterial(t);
-    t.type("Y\rC\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("Column C-1\rY\r1\r120\r2\rY\r");
-    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
-    t.type(" ");
-    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
+    if (::testing::AssertionResult typed = typeMaterial(t); !typed) return typed;
+    return walkRoad(t, {
+        {"Are Values Correct", "Y\rC\r"},
+        {"Enter Column Identification", "Column C-1\rY\r1\r120\r2\rY\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", ""},
+    });
 }
 
 }  // namespace brelko::testing

@@ -95,6 +95,7 @@ void expectTitleTexts(const PtyTerminal& t, const std::string& name)
 }
 
 // After the title key: the material screen, nothing else on it, and the key not in the name.
+// Called under ASSERT_NO_FATAL_FAILURE: the screen may not have come.
 void expectMaterialScreenAfterTheKey(PtyTerminal& t, const std::string& name)
 {
     ASSERT_TRUE(t.waitForRow(7, kMaterialPrompt)) << name << "\n" << t.screenText();
@@ -138,7 +139,7 @@ TEST(TitleInTerminal, TextsInTheirCellsThenTheMaterialScreen)
         EXPECT_EQ(holdsQuadrants(t.screenText()), kind.quadrants) << kind.name;
         EXPECT_FALSE(t.cursorVisible()) << kind.name;
         t.type("x");
-        expectMaterialScreenAfterTheKey(t, kind.name);
+        ASSERT_NO_FATAL_FAILURE(expectMaterialScreenAfterTheKey(t, kind.name));
     }
 }
 
@@ -198,7 +199,7 @@ TEST(TitleInTerminal, PictureInEveryLocaleThenTheMaterialScreen)
         EXPECT_EQ(differing, 0u) << locale.name << "\n" << t.screenText();
         EXPECT_GT(pictureCells, 1000u) << locale.name << ": the picture is more than its texts";
         t.type("x");
-        expectMaterialScreenAfterTheKey(t, locale.name);
+        ASSERT_NO_FATAL_FAILURE(expectMaterialScreenAfterTheKey(t, locale.name));
     }
 }
 
@@ -239,7 +240,7 @@ TEST(TitleInTerminal, ResizeWhileShownRedrawsIt)
             EXPECT_TRUE(picture) << kind.name << ": the picture is sent again";
         }
         t.type("x");
-        expectMaterialScreenAfterTheKey(t, kind.name);
+        ASSERT_NO_FATAL_FAILURE(expectMaterialScreenAfterTheKey(t, kind.name));
     }
 }
 

@@ -409,21 +409,25 @@ PtyOptions ptyWithPrinter(const std::string& printer, const std::string& limit)
 }
 
 // Through the material and the range to the hard copy, whose first line meets the stall.
-void startTheHardCopy(PtyTerminal& t)
+::testing::AssertionResult startTheHardCopy(PtyTerminal& t)
 {
-    testing::typeMaterial(t);
-    t.type("Y\rT\r");
-    ASSERT_TRUE(t.waitFor("Enter lowest value"));
-    t.type("1\r200\r");
-    ASSERT_TRUE(t.waitFor("Print hard copy"));
-    t.type("Y\r");
+    if (::testing::AssertionResult typed = testing::typeMaterial(t); !typed) return typed;
+    if (::testing::AssertionResult walked = testing::walkRoad(t, {
+            {"Are Values Correct", "Y\rT\r"},
+            {"Enter lowest value", "1\r200\r"},
+            {"Print hard copy", "Y\r"},
+        });
+        !walked) {
+        return walked;
+    }
     t.pump(300ms);
+    return ::testing::AssertionSuccess();
 }
 
 TEST_F(StallTest, TerminalShowsDeviceTimeoutAfterTheLimit)
 {
     PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "1"));
-    startTheHardCopy(t);
+    ASSERT_TRUE(startTheHardCopy(t));
     ASSERT_TRUE(t.waitFor("Hit any key to return to system", 5s)) << t.screenText();
     EXPECT_NE(t.screenText().find("Device timeout in module BRELKO42 at address 1B42:0734"), std::string::npos)
         << t.screenText();
@@ -453,7 +457,7 @@ TEST_F(StallTest, TerminalBreakKeyAndSignalsEndTheStall)
     for (const auto& row : cases) {
         const StalledDestination destination(row.stall, fifo_);
         PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(destination.path(), "60"));
-        startTheHardCopy(t);
+        ASSERT_TRUE(startTheHardCopy(t)) << row.name;
         row.interrupt(t);
         if (row.status == 0) {
             ASSERT_TRUE(t.waitFor("Hit any key to return to system", 5s)) << row.name << "\n" << t.screenText();
@@ -469,8 +473,7 @@ TEST_F(StallTest, TerminalBreakKeyAndSignalsEndTheStall)
 TEST_F(StallTest, TerminalKeepsKeysTypedWhileThePrinterWaits)
 {
     PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "60"));
-    testing::reachReviewMenu(t);
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(testing::reachReviewMenu(t));
     t.type("P");
     t.pump(300ms);
     // Typed while the printer has no reader: the review menu's E and the closing menu's 2.

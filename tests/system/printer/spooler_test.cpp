@@ -542,11 +542,12 @@ TEST_F(SpoolerTest, RefusalAtTheEndOfATerminalRunIsOnTheNormalScreen)
     brelko::testing::PtyOptions options;
     options.env = {"LC_ALL=C.UTF-8", std::string("BRELKO42_PRINTER=lp:") + kNamedQueue};
     brelko::testing::PtyTerminal t({BRELKO42_BINARY}, options);
-    brelko::testing::typeMaterial(t);
-    t.type("Y\rT\r");
-    ASSERT_TRUE(t.waitFor("Enter lowest value"));
-    t.type("1\r10\r");
-    ASSERT_TRUE(t.waitFor("Print hard copy"));
+    ASSERT_TRUE(brelko::testing::typeMaterial(t));
+    ASSERT_TRUE(brelko::testing::walkRoad(t, {
+        {"Are Values Correct", "Y\rT\r"},
+        {"Enter lowest value", "1\r10\r"},
+        {"Print hard copy", ""},
+    }));
     int status = 0;
     runTool({findProgram("cupsreject"), "-h", scheduler_->socketPath().string(), kNamedQueue}, status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scheduler_->logs();
@@ -666,12 +667,12 @@ TEST_F(SpoolerTest, SpoolerThatNeverAnswersIsDeviceTimeoutAtTheLimit)
 }
 
 // Typed through the single-column road to the review menu, where P prints the first report.
-void printTheFirstReport(brelko::testing::PtyTerminal& t)
+::testing::AssertionResult printTheFirstReport(brelko::testing::PtyTerminal& t)
 {
-    brelko::testing::reachReviewMenu(t);
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::AssertionResult reached = brelko::testing::reachReviewMenu(t); !reached) return reached;
     t.type("P");
     t.pump(500ms);
+    return ::testing::AssertionSuccess();
 }
 
 brelko::testing::PtyOptions optionsWith(const std::vector<std::string>& env)
@@ -696,7 +697,7 @@ TEST_F(SpoolerTest, SignalsAndTheBreakKeyEndTheWaitForASilentSpooler)
         const SilentListener listener;
         const StateFolder state;
         brelko::testing::PtyTerminal t({BRELKO42_BINARY}, optionsWith(state.env(listener.socketPath(), "60")));
-        printTheFirstReport(t);
+        ASSERT_TRUE(printTheFirstReport(t)) << row.name;
         const auto started = std::chrono::steady_clock::now();
         row.interrupt(t);
         if (row.status == 0) {
@@ -735,7 +736,7 @@ TEST_F(SpoolerTest, JobTheSpoolerDoesNotTakeIsKeptAndTheMessageSaysWhere)
         const StateFolder state;
         brelko::testing::PtyTerminal t({BRELKO42_BINARY},
                                        optionsWith(state.env(scheduler_->socketPath(), row.signalled ? "60" : "1")));
-        printTheFirstReport(t);
+        ASSERT_TRUE(printTheFirstReport(t)) << row.name;
         // The destination was found at the first printed byte; the job goes at the end.
         scheduler_->pause();
         t.type("E2\r");

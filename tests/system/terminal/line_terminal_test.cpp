@@ -9,6 +9,7 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -36,12 +37,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 }
 
 // Each prompt is on the screen before its answer is typed, and the answer is typed after it.
-struct Step {
-    const char* prompt;
-    const char* answer;
-};
-
-const Step kTableRoad[] = {
+const testing::Road kTableRoad = {
     {"AISC Column Formula", "\r"},
     {"Enter Material Name / Specification", "A36\r"},
     {"Modulus of elasticity, E  ?", "29000000\r"},
@@ -59,10 +55,7 @@ TEST(LineTerminal, TableRoadTypedAsLinesOnTerminalsWithoutCursorAddressing)
         const std::string printer = ::testing::TempDir() + "line_terminal_" + term + ".txt";
         std::remove(printer.c_str());
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(term, printer));
-        for (const Step& step : kTableRoad) {
-            ASSERT_TRUE(t.waitFor(step.prompt)) << term << ": waiting for " << step.prompt << "\n" << t.screenText();
-            t.type(step.answer);
-        }
+        ASSERT_TRUE(testing::walkRoad(t, kTableRoad)) << term;
         ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << term << "\n" << t.screenText();
         const std::string& output = t.rawOutput();
         EXPECT_EQ(occurrences(output, kNotice), 1u) << term;

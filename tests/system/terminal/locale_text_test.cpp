@@ -11,6 +11,7 @@
 
 #include "support/process_run.hpp"
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -37,22 +38,22 @@ const LocaleCase kLocales[] = {
     {"POSIX", {"LANG=POSIX", "LC_ALL"}, "               A??"},
 };
 
-struct Step {
-    const char* prompt;
-    std::string answer;
-};
-
-const std::vector<Step> kTableRoad = {
-    {"AISC Column Formula", "x"},
-    {"Enter Material Name / Specification", kTypedName},
-    {"Modulus of elasticity", "29000000\r"},
-    {"Yield strength", "36000\r"},
-    {"Are Values Correct", "Y\r"},
-    {"table of allowable stresses", "T\r"},
-    {"Enter lowest value of KL/r", "1\r"},
-    {"Enter highest value of KL/r", "1\r"},
-    {"Print hard copy", "Y\r"},
-};
+// The table road of 1 to 1 with the name typed, seen on the screen as the locale shows it.
+testing::Road tableRoad(const LocaleCase& locale)
+{
+    return {
+        {"AISC Column Formula", "x"},
+        {"Enter Material Name / Specification", kTypedName},
+        {.shown = locale.nameOnScreen, .keys = "\r", .row = 9},
+        {"Modulus of elasticity", "29000000\r"},
+        {"Yield strength", "36000\r"},
+        {"Are Values Correct", "Y\r"},
+        {"table of allowable stresses", "T\r"},
+        {"Enter lowest value of KL/r", "1\r"},
+        {"Enter highest value of KL/r", "1\r"},
+        {"Print hard copy", "Y\r"},
+    };
+}
 
 std::string printerFile(const std::string& what)
 {
@@ -81,14 +82,7 @@ TEST(LocaleText, TheSameBytesOnPaperInEveryLocaleInATerminal)
         options.env = locale.env;
         options.env.push_back("BRELKO42_PRINTER=" + printer);
         PtyTerminal t({BRELKO42_BINARY}, options);
-        for (const Step& step : kTableRoad) {
-            ASSERT_TRUE(t.waitFor(step.prompt)) << locale.name << ": waiting for " << step.prompt << "\n" << t.screenText();
-            t.type(step.answer);
-            if (step.answer == kTypedName) {
-                EXPECT_TRUE(t.waitForRow(9, locale.nameOnScreen)) << locale.name << "\n" << t.screenText();
-                t.type("\r");
-            }
-        }
+        ASSERT_TRUE(testing::walkRoad(t, tableRoad(locale))) << locale.name;
         ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << locale.name;
         EXPECT_EQ(materialLine(testing::readFile(printer)), kPrintedName) << locale.name;
     }
@@ -106,15 +100,11 @@ TEST(LocaleText, TheLastScreenShowsTheNameAsTheScreenDid)
         options.env = locale.env;
         options.env.push_back("BRELKO42_PRINTER=/dev/null");
         PtyTerminal t({BRELKO42_BINARY}, options);
-        for (std::size_t i = 0; i < 2; ++i) {
-            ASSERT_TRUE(t.waitFor(kTableRoad[i].prompt)) << locale.name << "\n" << t.screenText();
-            t.type(kTableRoad[i].answer);
-        }
-        ASSERT_TRUE(t.waitForRow(9, locale.nameOnScreen)) << locale.name << "\n" << t.screenText();
-        t.type("\r");
-        ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << locale.name;
-        t.type("\x03");
-        ASSERT_TRUE(t.waitFor("*Break*")) << locale.name << "\n" << t.screenText();
+        const testing::Road road = tableRoad(locale);
+        ASSERT_TRUE(testing::walkRoad(t, testing::joined({road.begin(), road.begin() + 3}, {
+            {"Modulus of elasticity", "\x03"},
+            {"*Break*", ""},
+        }))) << locale.name;
         t.pump(300ms);  // the report empties the keyboard before its wait
         t.type("k");
         ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << locale.name;

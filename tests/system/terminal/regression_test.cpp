@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 
 namespace brelko {
 namespace {
@@ -36,10 +37,10 @@ TEST(Regression, KeysTypedAfterAMalformedByteAreKept)
     };
     for (const auto& c : cases) {
         PtyTerminal t({BRELKO42_BINARY});
-        ASSERT_TRUE(t.waitFor("AISC Column Formula")) << c.name;
-        t.type("x");
-        ASSERT_TRUE(t.waitFor("Enter Material Name / Specification")) << c.name;
-        t.type(c.typed);
+        ASSERT_TRUE(testing::walkRoad(t, {
+            {"AISC Column Formula", "x"},
+            {"Enter Material Name / Specification", c.typed},
+        })) << c.name;
         EXPECT_TRUE(t.waitFor("Modulus of elasticity", 2s)) << c.name << ": Enter was lost\n" << t.screenText();
         EXPECT_EQ(withoutReplacements(t.row(9)), "               A36") << c.name;
     }

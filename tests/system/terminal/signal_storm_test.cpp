@@ -17,6 +17,7 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -34,13 +35,8 @@ constexpr int kRuns = 100;
 constexpr unsigned kSeed = 20240607;
 const char* const kEndRow = "                                  End";
 
-struct Step {
-    const char* shown;  // what the screen shows before the keys are typed
-    const char* keys;
-};
-
 // Title, material, a column, the result, two printings, the closing menu and its end.
-const std::vector<Step> kRoad = {
+const testing::Road kRoad = {
     {"AISC Column Formula", "x"},
     {"Enter Material Name / Specification", "A36\r"},
     {"Modulus of elasticity", "29000000\r"},
@@ -56,6 +52,7 @@ const std::vector<Step> kRoad = {
     {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
     {"Enter  -P-  to print", "PPE"},
     {"Enter choice by number", "2\r"},
+    {.shown = kEndRow, .row = 12},
 };
 
 PtyOptions printingTo(const std::string& path)
@@ -75,17 +72,13 @@ std::string signalName(int signo)
     }
 }
 
-// Types the road, each step once its screen is shown, until the deadline; false when the
+// Types the road, each step once its screen is shown, until the deadline; fails when the
 // deadline came first.
-bool typeRoadUntil(PtyTerminal& t, Clock::time_point deadline)
+::testing::AssertionResult typeRoadUntil(PtyTerminal& t, Clock::time_point deadline)
 {
-    for (const Step& step : kRoad) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= 0ms || !t.waitFor(step.shown, left)) return false;
-        t.type(step.keys);
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left > 0ms && t.waitForRow(12, kEndRow, left);
+    testing::RoadWalk walk;
+    walk.deadline = deadline;
+    return testing::walkRoad(t, kRoad, walk);
 }
 
 TEST(SignalStorm, WholeRoadWithoutASignalPrintsTwice)
@@ -93,7 +86,7 @@ TEST(SignalStorm, WholeRoadWithoutASignalPrintsTwice)
     const std::string printer = ::testing::TempDir() + "storm_calibration.txt";
     std::remove(printer.c_str());
     PtyTerminal t({BRELKO42_BINARY}, printingTo(printer));
-    ASSERT_TRUE(typeRoadUntil(t, Clock::now() + 20s)) << t.screenText();
+    ASSERT_TRUE(typeRoadUntil(t, Clock::now() + 20s));
     EXPECT_EQ(t.waitExit(), std::optional<int>(0));
     EXPECT_EQ(readFile(printer), withCrLf(testing::readGolden("report_first_then_again.txt")));
 }
@@ -110,7 +103,7 @@ TEST(SignalStorm, SignalAtARandomMomentLeavesTheTerminalAndAPrefixOfThePrintout)
         std::remove(printer.c_str());
         PtyTerminal t({BRELKO42_BINARY}, printingTo(printer));
         const Clock::time_point start = Clock::now();
-        ASSERT_TRUE(typeRoadUntil(t, start + 20s)) << t.screenText();
+        ASSERT_TRUE(typeRoadUntil(t, start + 20s));
         const long long length = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
         roadMicroseconds = calibration == 0 ? length : std::min(roadMicroseconds, length);
         ASSERT_EQ(t.waitExit(), std::optional<int>(0));
@@ -128,7 +121,7 @@ TEST(SignalStorm, SignalAtARandomMomentLeavesTheTerminalAndAPrefixOfThePrintout)
         std::remove(printer.c_str());
 
         PtyTerminal t({BRELKO42_BINARY}, printingTo(printer));
-        const bool roadEnded = typeRoadUntil(t, Clock::now() + delay);
+        const bool roadEnded = static_cast<bool>(typeRoadUntil(t, Clock::now() + delay));
         const bool running = !roadEnded && !t.waitExit(0ms).has_value();
         if (running) t.signal(signo);
         // The closing prompt is shown with "*Break*"; over the title picture its blanks are

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 
 namespace brelko {
 namespace {
@@ -33,18 +35,11 @@ std::size_t visibleBytes(const PtyTerminal& t)
     return bytes;
 }
 
-void reachNamePrompt(PtyTerminal& t)
-{
-    ASSERT_TRUE(t.waitFor("AISC Column Formula"));
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification"));
-    t.pump(50ms);
-}
-
 TEST(TerminalBytes, OneTypedCharacterAtAPrompt)
 {
     PtyTerminal t({BRELKO42_BINARY});
-    reachNamePrompt(t);
+    ASSERT_TRUE(testing::reachNamePrompt(t));
+    t.pump(50ms);
     std::size_t most = 0;
     std::string typed;
     for (char c : std::string("A36/Grade-36,steel")) {
@@ -62,33 +57,35 @@ TEST(TerminalBytes, OneTypedCharacterAtAPrompt)
 TEST(TerminalBytes, TableRoadAndItsScreenOf1To200)
 {
     PtyTerminal t({BRELKO42_BINARY});
+    // What had been received, and the visible bytes of the screens seen, when each text was shown.
+    struct Seen {
+        std::size_t received = 0;
+        std::size_t visible = 0;
+    };
+    std::map<std::string, Seen> seenAt;
     std::size_t visible = 0;
-    const auto waitAndCount = [&](const char* text) {
-        ASSERT_TRUE(t.waitFor(text)) << text;
+    testing::RoadWalk counting;
+    counting.atEachStep = [&](const testing::RoadStep& step, std::string_view) {
         t.pump(50ms);
         visible += visibleBytes(t);
+        seenAt[step.shown] = {t.bytesReceived(), visible};
     };
-    waitAndCount("Written by Quennard, PE");
-    const std::size_t title = t.bytesReceived();
-    const std::size_t titleVisible = visible;
-    t.type("x");
-    waitAndCount("Enter Material Name / Specification");
-    const std::pair<const char*, const char*> steps[] = {
-        {"A36\r", "Modulus of elasticity"}, {"29000000\r", "Yield strength"}, {"36000\r", "Are Values Correct"},
-        {"Y\r", "single column solution"}, {"T\r", "Enter lowest value"}, {"1\r", "Enter highest value"},
-    };
-    for (const auto& [keys, text] : steps) {
-        t.type(keys);
-        waitAndCount(text);
-    }
-    const std::size_t beforeTable = t.bytesReceived();
-    t.type("200\r");
-    waitAndCount("Print hard copy");
-    const std::size_t table = t.bytesReceived() - beforeTable;
-    t.type("N\r");
-    waitAndCount("Enter choice by number");
-    t.type("2\r");
+    ASSERT_TRUE(testing::walkRoad(t, {
+        {"Written by Quennard, PE", "x"},
+        {"Enter Material Name / Specification", "A36\r"},
+        {"Modulus of elasticity", "29000000\r"},
+        {"Yield strength", "36000\r"},
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "T\r"},
+        {"Enter lowest value", "1\r"},
+        {"Enter highest value", "200\r"},
+        {"Print hard copy", "N\r"},
+        {"Enter choice by number", "2\r"},
+    }, counting));
     ASSERT_EQ(t.waitExit(), std::optional<int>(0));
+    const std::size_t title = seenAt["Written by Quennard, PE"].received;
+    const std::size_t titleVisible = seenAt["Written by Quennard, PE"].visible;
+    const std::size_t table = seenAt["Print hard copy"].received - seenAt["Enter highest value"].received;
     const std::size_t total = t.bytesReceived();
 
     figure("the screen table of 1 to 200", table);

@@ -33,13 +33,13 @@ PtyOptions environment(std::vector<std::string> extra = {})
 // Where the run waits when its terminal goes away.
 struct VanishCase {
     const char* name;
-    void (*reach)(PtyTerminal&);
+    ::testing::AssertionResult (*reach)(PtyTerminal&);
 };
 
 const VanishCase kVanishCases[] = {
-    {"the title", [](PtyTerminal& t) { ASSERT_TRUE(t.waitFor("AISC Column Formula")); }},
-    {"the name prompt", [](PtyTerminal& t) { reachNamePrompt(t); }},
-    {"a yes/no question", [](PtyTerminal& t) { typeMaterial(t); }},
+    {"the title", [](PtyTerminal& t) { return testing::walkRoad(t, {{"AISC Column Formula", ""}}); }},
+    {"the name prompt", reachNamePrompt},
+    {"a yes/no question", typeMaterial},
 };
 
 TEST(TerminalGone, EndsTheRunAsAHangUpDoes)
@@ -48,7 +48,7 @@ TEST(TerminalGone, EndsTheRunAsAHangUpDoes)
         PtyOptions options = environment();
         options.ownSession = true;
         PtyTerminal t({BRELKO42_BINARY}, options);
-        c.reach(t);
+        ASSERT_TRUE(c.reach(t)) << c.name;
         t.closeTerminal();
         EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + SIGHUP)) << c.name;
     }
@@ -61,8 +61,7 @@ TEST(TerminalGone, PrinterIsClosedWithWhatItWasSent)
     PtyOptions options = environment({"BRELKO42_PRINTER=" + printer});
     options.ownSession = true;
     PtyTerminal t({BRELKO42_BINARY}, options);
-    testing::reachReviewMenu(t);
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(testing::reachReviewMenu(t));
     t.type("P");
     t.pump();
     t.closeTerminal();
@@ -94,7 +93,7 @@ TEST(EndingSignals, RestoreTheTerminalAndEndByTheSignal)
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     for (const EndingSignalCase& c : kEndingSignals) {
         PtyTerminal t({BRELKO42_BINARY}, environment());
-        reachNamePrompt(t);
+        ASSERT_TRUE(reachNamePrompt(t)) << c.name;
         t.type("abc");
         t.pump(20ms);
         t.signal(c.signo);
@@ -135,7 +134,7 @@ TEST(TypedAhead, BeforeTheStartLfIsEnter)
         if (c.beforeStart) {
             t.type(c.keys);
         } else {
-            reachNamePrompt(t);
+            ASSERT_TRUE(reachNamePrompt(t)) << c.name;
             t.type(c.keys);
         }
         EXPECT_TRUE(t.waitForRow(c.row, c.rowText)) << c.name << "\n" << t.screenText();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/pty_terminal.hpp"
+#include "support/terminal_roads.hpp"
 
 namespace brelko {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 using testing::CursorShape;
 using testing::PtyOptions;
 using testing::PtyTerminal;
+using testing::reachNamePrompt;
 using namespace std::chrono_literals;
 
 constexpr int kNameRow = 9;
@@ -113,17 +115,6 @@ PtyOptions onTerminal(const std::string& term)
     return options;
 }
 
-// Past the title to the material name prompt.
-void reachNamePrompt(PtyTerminal& t, const std::string& what)
-{
-    ASSERT_TRUE(t.waitFor("AISC Column Formula")) << what << "\n" << t.screenText();
-    t.type("x");
-    ASSERT_TRUE(t.waitForRow(7, "               Enter Material Name / Specification")) << what;
-    ASSERT_TRUE(t.waitFor("")) << what;
-    t.pump(20ms);
-    ASSERT_EQ(t.cursor(), std::make_pair(kNameRow, kNameColumn)) << what;
-}
-
 class TerminalKeys : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TerminalKeys, EditTheTypedLineAsTheKeyTableSays)
@@ -132,7 +123,7 @@ TEST_P(TerminalKeys, EditTheTypedLineAsTheKeyTableSays)
     for (const EditCase& c : kEditCases) {
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(term));
         const std::string what = term + ": " + c.name;
-        reachNamePrompt(t, what);
+        ASSERT_TRUE(reachNamePrompt(t)) << what;
         for (const std::string& token : c.keys) typeKey(t, term, token);
         EXPECT_TRUE(t.waitForRow(kNameRow, kPrompt + c.line, 2s)) << what << ": the line is\n" << t.row(kNameRow);
         t.pump(20ms);
@@ -169,7 +160,7 @@ TEST_P(TerminalKeys, CommonFormsOfTheKeysBesidesTheEntrysOwn)
 {
     const std::string term = GetParam();
     PtyTerminal t({BRELKO42_BINARY}, onTerminal(term));
-    reachNamePrompt(t, term);
+    ASSERT_TRUE(reachNamePrompt(t)) << term;
     for (const FormCase& c : kFormCases) {
         const std::string what = term + ": " + ::testing::PrintToString(std::string(c.form));
         for (const std::string& token : c.keys) typeKey(t, term, token == "*" ? std::string(c.form) : token);
@@ -191,7 +182,7 @@ TEST_P(TerminalKeys, AltWithALetterEndsNoTitleAndTypesNothing)
     t.type("\x1by");
     t.pump(100ms);
     EXPECT_NE(t.screenText().find("AISC Column Formula"), std::string::npos) << term << ": the title is still shown";
-    reachNamePrompt(t, term);
+    ASSERT_TRUE(reachNamePrompt(t)) << term;
     t.type("\x1by");
     t.type("\r");
     ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << term;
@@ -223,7 +214,7 @@ TEST(TerminalKeys, InsertModeShowsABlockCursorAndOverwriteAnUnderline)
     for (std::size_t i = 0; i < std::size(kCursorCases); ++i) {
         const CursorCase& c = kCursorCases[i];
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(c.term));
-        reachNamePrompt(t, c.term);
+        ASSERT_TRUE(reachNamePrompt(t)) << c.term;
         if (bySequence[i]) {
             EXPECT_NE(t.rawOutput().find(c.overwrite), std::string::npos) << c.term << ": overwrite at the start";
             EXPECT_EQ(t.cursorShape(), underline) << c.term;

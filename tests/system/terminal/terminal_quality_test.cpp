@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -24,7 +23,9 @@ using testing::readFile;
 using testing::PtyOptions;
 using testing::PtyTerminal;
 using testing::reachNamePrompt;
+using testing::Road;
 using testing::typeMaterial;
+using testing::walkRoad;
 using namespace std::chrono_literals;
 
 constexpr const char* kEnlarge = "Please enlarge the terminal to 80 x 24";
@@ -73,7 +74,7 @@ TEST(TerminalResize, BelowTheMinimumShowsTheMessageAndGrownBackTheScreenAsItWas)
         PtyOptions options;
         options.env = {"LINES=30", "COLUMNS=100"};
         PtyTerminal t({BRELKO42_BINARY}, options);
-        reachNamePrompt(t);
+        ASSERT_TRUE(reachNamePrompt(t)) << name;
         t.type("abc");
         ASSERT_TRUE(t.waitForRow(9, kPrompt + "abc")) << name;
         Shown expected = shown(t);
@@ -102,45 +103,38 @@ TEST(TerminalResize, BelowTheMinimumShowsTheMessageAndGrownBackTheScreenAsItWas)
     }
 }
 
-// Each way to the end, from the question "Are Values Correct" of the material screen.
+// Each way to the end, from the question "Are Values Correct" of the material screen: a road,
+// then a signal if one is named, then a key for a fatal report.
 struct EndingCase {
     const char* name;
-    std::function<void(PtyTerminal&)> end;
+    Road road;
+    int signo;        // 0: none
+    bool reportKey;   // the road ends at a fatal report, answered by a key
     int status;
 };
 
-void answerKeyWhenAsked(PtyTerminal& t)
-{
-    ASSERT_TRUE(t.waitFor("Hit any key to return to system"));
-    std::this_thread::sleep_for(200ms);
-    t.type("k");
-}
-
 const EndingCase kEndings[] = {
     {"normal end from the closing menu",
-     [](PtyTerminal& t) {
-         t.type("Y\rT\r1\r10\r");
-         ASSERT_TRUE(t.waitFor("Print hard copy"));
-         t.type("N\r");
-         ASSERT_TRUE(t.waitFor("Enter choice by number"));
-         t.type("2\r");
-     },
-     0},
+     {{"Are Values Correct", "Y\rT\r1\r10\r"}, {"Print hard copy", "N\r"}, {"Enter choice by number", "2\r"}},
+     0, false, 0},
     {"fatal report of a printer that cannot be opened",
-     [](PtyTerminal& t) {
-         t.type("Y\rT\r1\r10\rY\r");
-         answerKeyWhenAsked(t);
-     },
-     0},
-    {"break key at a prompt",
-     [](PtyTerminal& t) {
-         t.type("\x03");
-         answerKeyWhenAsked(t);
-     },
-     0},
-    {"SIGTERM at a prompt", [](PtyTerminal& t) { t.signal(SIGTERM); }, 128 + SIGTERM},
-    {"SIGHUP at a prompt", [](PtyTerminal& t) { t.signal(SIGHUP); }, 128 + SIGHUP},
+     {{"Are Values Correct", "Y\rT\r1\r10\rY\r"}, {"Hit any key to return to system", ""}}, 0, true, 0},
+    {"break key at a prompt", {{"Are Values Correct", "\x03"}, {"Hit any key to return to system", ""}}, 0, true, 0},
+    {"SIGTERM at a prompt", {}, SIGTERM, false, 128 + SIGTERM},
+    {"SIGHUP at a prompt", {}, SIGHUP, false, 128 + SIGHUP},
 };
+
+::testing::AssertionResult endAsIn(PtyTerminal& t, const EndingCase& c)
+{
+    if (::testing::AssertionResult walked = walkRoad(t, c.road); !walked) return walked;
+    if (c.signo != 0) t.signal(c.signo);
+    if (c.reportKey) {
+        // The report empties the keyboard before its wait.
+        std::this_thread::sleep_for(200ms);
+        t.type("k");
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // The text screen is in the terminal's own colours, and so is a larger window's rest, also
 // after it grew: nothing is painted light grey on black, which would turn a dark-on-light
@@ -163,7 +157,7 @@ TEST(TerminalColours, TextScreenAndTheRestInTheTerminalsOwnColours)
         options.rows = c.grow ? 25 : c.rows;
         options.cols = c.grow ? 80 : c.cols;
         PtyTerminal t({BRELKO42_BINARY}, options);
-        reachNamePrompt(t);
+        ASSERT_TRUE(reachNamePrompt(t)) << c.name;
         if (c.grow) t.resize(c.rows, c.cols);
         t.type("ab");
         ASSERT_TRUE(t.waitForRow(9, kPrompt + "ab")) << c.name;
@@ -181,8 +175,8 @@ TEST(TerminalRestore, ModesAndCursorAsTheyWereAfterEveryEnd)
 {
     for (const EndingCase& c : kEndings) {
         PtyTerminal t({BRELKO42_BINARY}, withPrinter("/nonexistent-dir/printer.txt"));
-        typeMaterial(t);
-        c.end(t);
+        ASSERT_TRUE(typeMaterial(t)) << c.name;
+        ASSERT_TRUE(endAsIn(t, c)) << c.name;
         const auto status = t.waitExit();
         ASSERT_TRUE(status.has_value()) << c.name;
         EXPECT_EQ(*status, c.status) << c.name;
@@ -236,7 +230,7 @@ TEST(TerminalBadInput, NoCrashNoControlCharacterAndTheScreenShowsTheModel)
         const std::string printer = ::testing::TempDir() + "pty_bad_input.txt";
         std::remove(printer.c_str());
         PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
-        reachNamePrompt(t);
+        ASSERT_TRUE(reachNamePrompt(t)) << c.name;
         t.type("ab");
         for (const std::string& piece : c.pieces) {
             t.type(piece);
@@ -252,17 +246,14 @@ TEST(TerminalBadInput, NoCrashNoControlCharacterAndTheScreenShowsTheModel)
         EXPECT_EQ(updated, repainted) << c.name << "\n" << differences(updated, repainted);
 
         t.type("\r");
-        ASSERT_TRUE(t.waitFor("Modulus of elasticity")) << c.name << "\n" << t.screenText();
-        t.type("29000000\r36000\rY\r");
-        ASSERT_TRUE(t.waitFor("single column solution")) << c.name;
-        t.type("C\rC-1\rY\r1\r120\r2\rY\r");
-        ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES")) << c.name;
-        t.type(" ");
-        ASSERT_TRUE(t.waitFor("Enter  -P-  to print")) << c.name;
-        t.type("P");
-        t.type("E");
-        ASSERT_TRUE(t.waitFor("Enter choice by number")) << c.name;
-        t.type("2\r");
+        ASSERT_TRUE(walkRoad(t, {
+            {"Modulus of elasticity", "29000000\r36000\rY\r"},
+            {"single column solution", "C\rC-1\rY\r1\r120\r2\rY\r"},
+            {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+            {"Enter  -P-  to print", "P"},
+            {"Enter  -P-  to print", "E"},
+            {"Enter choice by number", "2\r"},
+        })) << c.name;
         ASSERT_EQ(t.waitExit(), std::optional<int>(0)) << c.name;
         const std::string printed = readFile(printer);
         EXPECT_NE(printed.find("Material:"), std::string::npos) << c.name;

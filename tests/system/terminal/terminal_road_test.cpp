@@ -21,6 +21,7 @@ using testing::readFile;
 using testing::PtyOptions;
 using testing::PtyTerminal;
 using testing::typeMaterial;
+using testing::walkRoad;
 using namespace std::chrono_literals;
 
 PtyOptions withPrinter(const std::string& path, std::string term = "xterm-256color")
@@ -35,7 +36,7 @@ PtyOptions withPrinter(const std::string& path, std::string term = "xterm-256col
 TEST(TerminalRoad, MaterialScreenStandsInItsRowsAndColumns)
 {
     PtyTerminal t({BRELKO42_BINARY});
-    typeMaterial(t);
+    ASSERT_TRUE(typeMaterial(t));
     t.pump();
     EXPECT_EQ(t.row(7), "               Enter Material Name / Specification");
     EXPECT_EQ(t.row(9), "               A36") << "the key of the title is not typed into the name";
@@ -51,11 +52,12 @@ TEST(TerminalRoad, MaterialScreenStandsInItsRowsAndColumns)
 TEST(TerminalRoad, BreakKeyEndsWithTheReportAndRestoresTheTerminal)
 {
     PtyTerminal t({BRELKO42_BINARY});
-    typeMaterial(t);
-    t.type("Y\rC\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("col\x03");
-    ASSERT_TRUE(t.waitFor("Hit any key to return to system"));
+    ASSERT_TRUE(typeMaterial(t));
+    ASSERT_TRUE(walkRoad(t, {
+        {"Are Values Correct", "Y\rC\r"},
+        {"Enter Column Identification", "col\x03"},
+        {"Hit any key to return to system", ""},
+    }));
     EXPECT_EQ(t.row(6), "       col*Break*");
     EXPECT_EQ(t.row(7), "Hit any key to return to system");
     std::this_thread::sleep_for(200ms);
@@ -72,32 +74,27 @@ TEST(TerminalRoad, SingleColumnRoadToEnd)
     const std::string printer = ::testing::TempDir() + "pty_single.txt";
     std::remove(printer.c_str());
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
-    typeMaterial(t);
-    t.type("Y\r");
-    ASSERT_TRUE(t.waitFor("single column solution"));
-    t.type("C\r");
-    ASSERT_TRUE(t.waitFor("Enter Column Identification"));
-    t.type("Column C-1\r");
-    ASSERT_TRUE(t.waitFor("Is Identification Correct"));
-    t.type("Y\r");
-    ASSERT_TRUE(t.waitFor("Enter K"));
-    t.type("1\r");
-    ASSERT_TRUE(t.waitFor("Enter L"));
-    t.type("120\r");
-    ASSERT_TRUE(t.waitFor("Enter R"));
-    t.type("2\r");
-    ASSERT_TRUE(t.waitFor("Are Values Correct"));
-    t.type("Y\r");
-    ASSERT_TRUE(t.waitFor("CRITICAL / ALLOWABLE COLUMN STRESSES"));
+    ASSERT_TRUE(typeMaterial(t));
+    ASSERT_TRUE(walkRoad(t, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "C\r"},
+        {"Enter Column Identification", "Column C-1\r"},
+        {"Is Identification Correct", "Y\r"},
+        {"Enter K", "1\r"},
+        {"Enter L", "120\r"},
+        {"Enter R", "2\r"},
+        {"Are Values Correct", "Y\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", ""},
+    }));
     t.pump();
     EXPECT_EQ(t.row(10), "   1.000    120.000      2.000      31925     1.832      17430    Short");
-    t.type(" ");
-    ASSERT_TRUE(t.waitFor("Enter  -P-  to print"));
-    t.type("P");
-    t.type("E");
-    ASSERT_TRUE(t.waitFor("Enter choice by number"));
-    t.type("2\r");
-    ASSERT_TRUE(t.waitForRow(12, "                                  End", 5s)) << t.screenText();
+    ASSERT_TRUE(walkRoad(t, {
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", "P"},
+        {"Enter  -P-  to print", "E"},
+        {"Enter choice by number", "2\r"},
+        {.shown = "                                  End", .row = 12},
+    }));
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
@@ -113,15 +110,14 @@ TEST(TerminalRoad, TableRoadPrintsTheGoldenHardCopy)
     const std::string printer = ::testing::TempDir() + "pty_table.txt";
     std::remove(printer.c_str());
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
-    typeMaterial(t);
-    t.type("Y\r");
-    ASSERT_TRUE(t.waitFor("single column solution"));
-    t.type("T\r");
-    ASSERT_TRUE(t.waitFor("Enter lowest value"));
-    t.type("1\r");
-    ASSERT_TRUE(t.waitFor("Enter highest value"));
-    t.type("200\r");
-    ASSERT_TRUE(t.waitFor("Print hard copy"));
+    ASSERT_TRUE(typeMaterial(t));
+    ASSERT_TRUE(walkRoad(t, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "T\r"},
+        {"Enter lowest value", "1\r"},
+        {"Enter highest value", "200\r"},
+        {"Print hard copy", ""},
+    }));
     t.pump();
     EXPECT_EQ(t.row(21), "          200        7155        1.917         3733       Slender");
     t.type("Y\r");
@@ -135,11 +131,12 @@ TEST(TerminalRoad, TableRoadPrintsTheGoldenHardCopy)
 TEST(TerminalRoad, PrinterThatCannotBeOpenedEndsWithDeviceUnavailable)
 {
     PtyTerminal t({BRELKO42_BINARY}, withPrinter("/nonexistent-dir/printer.txt"));
-    typeMaterial(t);
-    t.type("Y\rT\r");
-    ASSERT_TRUE(t.waitFor("Enter lowest value"));
-    t.type("1\r10\rY\r");
-    ASSERT_TRUE(t.waitFor("Hit any key to return to system"));
+    ASSERT_TRUE(typeMaterial(t));
+    ASSERT_TRUE(walkRoad(t, {
+        {"Are Values Correct", "Y\rT\r"},
+        {"Enter lowest value", "1\r10\rY\r"},
+        {"Hit any key to return to system", ""},
+    }));
     EXPECT_NE(t.screenText().find("Device unavailable in module BRELKO42 at address 1B42:"), std::string::npos)
         << t.screenText();
     std::this_thread::sleep_for(200ms);
@@ -151,7 +148,7 @@ TEST(TerminalRoad, TerminationSignalsRestoreTheTerminal)
 {
     for (int signo : {SIGTERM, SIGHUP}) {
         PtyTerminal t({BRELKO42_BINARY});
-        typeMaterial(t);
+        ASSERT_TRUE(typeMaterial(t)) << signo;
         t.signal(signo);
         const auto status = t.waitExit();
         ASSERT_TRUE(status.has_value()) << signo;

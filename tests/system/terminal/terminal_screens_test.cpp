@@ -10,6 +10,7 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -19,30 +20,18 @@ using testing::readFile;
 
 using testing::PtyOptions;
 using testing::PtyTerminal;
+using testing::Road;
+using testing::RoadStep;
+using testing::RoadWalk;
+using testing::joined;
+using testing::walkRoad;
 using namespace std::chrono_literals;
 
-// Keys typed, then the text whose appearance shows that the program waits again.
-struct Step {
-    const char* keys;
-    const char* waitFor;
-};
-
-std::string printable(const char* keys)
-{
-    std::string text;
-    for (const char* k = keys; *k != '\0'; ++k) {
-        if (*k == '\r') text += "<Enter>";
-        else if (*k == '\x03') text += "<Ctrl-C>";
-        else text += *k;
-    }
-    return text;
-}
-
-std::string screenRecord(const PtyTerminal& t, const Step& step)
+std::string screenRecord(const PtyTerminal& t, std::string_view typedBefore)
 {
     const auto [row, column] = t.cursor();
-    std::string record = "== after \"" + printable(step.keys) + "\", cursor at row " + std::to_string(row)
-        + ", column " + std::to_string(column) + "\n";
+    std::string record = "== after \"" + testing::printableKeys(typedBefore) + "\", cursor at row "
+        + std::to_string(row) + ", column " + std::to_string(column) + "\n";
     std::vector<std::string> rows = t.screen();
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -51,18 +40,15 @@ std::string screenRecord(const PtyTerminal& t, const Step& step)
     return record;
 }
 
-// Runs the steps and returns the screens seen at each wait; the program must then end with 0.
-std::string travel(PtyTerminal& t, const std::vector<Step>& steps)
+// Walks the road, keeping the screen at each wait in `screens`, the keys typed before it named.
+::testing::AssertionResult travel(PtyTerminal& t, const Road& road, std::string& screens)
 {
-    std::string screens;
-    for (const Step& step : steps) {
-        t.type(step.keys);
-        EXPECT_TRUE(t.waitFor(step.waitFor)) << "waiting for \"" << step.waitFor << "\" after \""
-                                             << printable(step.keys) << "\"\n" << t.screenText();
+    RoadWalk walk;
+    walk.atEachStep = [&](const RoadStep&, std::string_view typedBefore) {
         t.pump(50ms);
-        screens += screenRecord(t, step);
-    }
-    return screens;
+        screens += screenRecord(t, typedBefore);
+    };
+    return walkRoad(t, road, walk);
 }
 
 PtyOptions withPrinter(const std::string& path)
@@ -81,52 +67,46 @@ std::string freshPrinter(const char* name)
     return path;
 }
 
-const std::vector<Step> kMaterial = {
-    {"", "Written by Quennard, PE"},
-    {"x", "Enter Material Name / Specification"},
-    {"A36\r", "Modulus of elasticity"},
-    {"29000000\r", "Yield strength"},
-    {"36000\r", "Are Values Correct"},
+const Road kMaterial = {
+    {"Written by Quennard, PE", "x"},
+    {"Enter Material Name / Specification", "A36\r"},
+    {"Modulus of elasticity", "29000000\r"},
+    {"Yield strength", "36000\r"},
 };
-
-std::vector<Step> road(std::vector<Step> rest)
-{
-    std::vector<Step> steps = kMaterial;
-    steps.insert(steps.end(), rest.begin(), rest.end());
-    return steps;
-}
 
 TEST(TerminalScreens, SingleColumnRoadWithThreeChangesAndTwoPrintings)
 {
     const std::string printer = freshPrinter("pty_screens_single.txt");
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
-    const std::string screens = travel(t, road({
-        {"Y\r", "single column solution"},
-        {"C\r", "Enter Column Identification"},
-        {"Column C-1\r", "Is Identification Correct"},
-        {"Y\r", "Enter K"},
-        {"1\r", "Enter L"},
-        {"120\r", "Enter R"},
-        {"2\r", "Are Values Correct"},
-        {"Y\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"},
-        {" ", "Enter  -P-  to print"},
-        {"P", "Enter  -P-  to print"},
-        {"R", "Enter letter K, L, or  r"},
-        {"L\r", "Enter  L"},
-        {"240\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"},
-        {" ", "Enter  -P-  to print"},
-        {"R", "Enter letter K, L, or  r"},
-        {"r\r", "Enter  r"},
-        {"1.5\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"},
-        {" ", "Enter  -P-  to print"},
-        {"R", "Enter letter K, L, or  r"},
-        {"K\r", "Enter  K"},
-        {"25\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"},
-        {" ", "Enter  -P-  to print"},
-        {"P", "Enter  -P-  to print"},
-        {"E", "Enter choice by number"},
-        {"2\r", "End"},
-    }));
+    std::string screens;
+    ASSERT_TRUE(travel(t, joined(kMaterial, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "C\r"},
+        {"Enter Column Identification", "Column C-1\r"},
+        {"Is Identification Correct", "Y\r"},
+        {"Enter K", "1\r"},
+        {"Enter L", "120\r"},
+        {"Enter R", "2\r"},
+        {"Are Values Correct", "Y\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", "P"},
+        {"Enter  -P-  to print", "R"},
+        {"Enter letter K, L, or  r", "L\r"},
+        {"Enter  L", "240\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", "R"},
+        {"Enter letter K, L, or  r", "r\r"},
+        {"Enter  r", "1.5\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", "R"},
+        {"Enter letter K, L, or  r", "K\r"},
+        {"Enter  K", "25\r"},
+        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+        {"Enter  -P-  to print", "P"},
+        {"Enter  -P-  to print", "E"},
+        {"Enter choice by number", "2\r"},
+        {"End", ""},
+    }), screens));
     ASSERT_EQ(t.waitExit(), std::optional<int>(0));
     testing::expectGolden("terminal_single_road.txt", screens);
     testing::expectGolden("terminal_single_printout.txt", testing::withUnixLineEnds(readFile(printer)));
@@ -137,16 +117,17 @@ TEST(TerminalScreens, TableRoadWithTheClosingMenuAndTheRegistrationForm)
 {
     const std::string printer = freshPrinter("pty_screens_table.txt");
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
-    const std::string screens = travel(t, road({
-        {"Y\r", "single column solution"},
-        {"T\r", "Enter lowest value"},
-        {"1\r", "Enter highest value"},
-        {"200\r", "Print hard copy"},
-        {"N\r", "Enter choice by number"},
-        {"1\r", "Press any key to begin"},
-        {"k", "Print hard copy"},
-    }));
-    t.type("Y\r");
+    std::string screens;
+    ASSERT_TRUE(travel(t, joined(kMaterial, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "T\r"},
+        {"Enter lowest value", "1\r"},
+        {"Enter highest value", "200\r"},
+        {"Print hard copy", "N\r"},
+        {"Enter choice by number", "1\r"},
+        {"Press any key to begin", "k"},
+        {"Print hard copy", "Y\r"},
+    }), screens));
     ASSERT_EQ(t.waitExit(), std::optional<int>(0));
     testing::expectGolden("terminal_table_road.txt", screens);
     EXPECT_TRUE(testing::withUnixLineEnds(readFile(printer))
@@ -157,24 +138,27 @@ TEST(TerminalScreens, TableRoadWithTheClosingMenuAndTheRegistrationForm)
 TEST(TerminalScreens, FatalReportOfAPrinterFailureAndOfTheBreakKey)
 {
     const std::string unavailable = "/nonexistent-dir/printer.txt";
+    std::string screens;
     PtyTerminal printerFailure({BRELKO42_BINARY}, withPrinter(unavailable));
-    std::string screens = travel(printerFailure, road({
-        {"Y\r", "single column solution"},
-        {"T\r", "Enter lowest value"},
-        {"1\r", "Enter highest value"},
-        {"10\r", "Print hard copy"},
-        {"Y\r", "Hit any key to return to system"},
-    }));
+    ASSERT_TRUE(travel(printerFailure, joined(kMaterial, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "T\r"},
+        {"Enter lowest value", "1\r"},
+        {"Enter highest value", "10\r"},
+        {"Print hard copy", "Y\r"},
+        {"Hit any key to return to system", ""},
+    }), screens));
     std::this_thread::sleep_for(200ms);
     printerFailure.type("k");
     EXPECT_EQ(printerFailure.waitExit(), std::optional<int>(0));
 
     PtyTerminal breakKey({BRELKO42_BINARY}, withPrinter(unavailable));
-    screens += travel(breakKey, road({
-        {"Y\r", "single column solution"},
-        {"C\r", "Enter Column Identification"},
-        {"col\x03", "Hit any key to return to system"},
-    }));
+    ASSERT_TRUE(travel(breakKey, joined(kMaterial, {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "C\r"},
+        {"Enter Column Identification", "col\x03"},
+        {"Hit any key to return to system", ""},
+    }), screens));
     std::this_thread::sleep_for(200ms);
     breakKey.type("k");
     EXPECT_EQ(breakKey.waitExit(), std::optional<int>(0));

@@ -63,7 +63,7 @@ TEST_P(KeysTogether, EndAsTypedOneByOneWithOneBell)
 {
     const TogetherCase& c = GetParam();
     PtyTerminal alone({BRELKO42_BINARY}, plainTerminal());
-    reachNamePrompt(alone);
+    ASSERT_TRUE(reachNamePrompt(alone)) << c.name;
     const std::size_t aloneFrom = alone.rawOutput().size();
     for (const std::string& key : c.keys) {
         // Each key is answered (an echo, a cursor move or a beep) before the next is typed, so
@@ -77,7 +77,7 @@ TEST_P(KeysTogether, EndAsTypedOneByOneWithOneBell)
     EXPECT_EQ(bellsIn(alone.rawOutput().substr(aloneFrom)), c.bellsOneByOne) << c.name;
 
     PtyTerminal together({BRELKO42_BINARY}, plainTerminal());
-    reachNamePrompt(together);
+    ASSERT_TRUE(reachNamePrompt(together)) << c.name;
     const std::size_t togetherFrom = together.rawOutput().size();
     std::string all;
     for (const std::string& key : c.keys) all += key;

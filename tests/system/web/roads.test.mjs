@@ -6,33 +6,34 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { goldenRecords, openPage, readGolden, withCrLf } from "./page_session.mjs";
+import { walkRoad } from "./road_walker.mjs";
 
 const material = [
-  ["x", "Enter Material Name / Specification"],
-  ["A36\r", "Modulus of elasticity"],
-  ["29000000\r", "Yield strength"],
-  ["36000\r", "Are Values Correct"],
+  { shown: "Enter Material Name / Specification", keys: "A36\r" },
+  { shown: "Modulus of elasticity", keys: "29000000\r" },
+  { shown: "Yield strength", keys: "36000\r" },
 ];
 
-// Types each step's keys and keeps the screen once the program waits again; a step with a
-// file name leaves a screenshot for a person to look at.
-async function travel(session, steps) {
+// Walks the road and keeps the screen at each wait; a step with a screenshot's file name
+// leaves one for a person to look at.
+async function travel(session, road) {
   const records = [];
-  for (const [keys, waitFor, screenshot] of steps) {
-    await session.type(keys);
-    await session.settle(waitFor);
-    records.push(await session.screenRecord(keys));
-    if (screenshot) await session.screenshot(screenshot);
-  }
+  await walkRoad(session, road, {
+    atEachStep: async (step, typedBefore) => {
+      records.push(await session.screenRecord(typedBefore));
+      if (step.screenshot) await session.screenshot(step.screenshot);
+    },
+  });
   return records;
 }
 
-// The golden records after the title's, each compared on its own so that a failure names
-// the step.
+// The records after the title's, each compared with the golden one on its own so that a
+// failure names the step.
 async function expectRoad(records, goldenName) {
   const golden = goldenRecords(await readGolden(goldenName)).slice(1);
-  assert.equal(records.length, golden.length, `${goldenName}: number of screens`);
-  records.forEach((record, index) => assert.equal(record, golden[index], `${goldenName}: screen ${index + 2}`));
+  const shown = records.slice(1);
+  assert.equal(shown.length, golden.length, `${goldenName}: number of screens`);
+  shown.forEach((record, index) => assert.equal(record, golden[index], `${goldenName}: screen ${index + 2}`));
 }
 
 let session;
@@ -45,19 +46,19 @@ after(async () => {
 
 test("the table road 1 to 200 with the closing menu and the registration form", { timeout: 120000 }, async () => {
   await session.page.reload({ waitUntil: "load" });
-  await session.settle("Written by Quennard, PE");
   const records = await travel(session, [
+    { shown: "Written by Quennard, PE", keys: "x" },
     ...material,
-    ["Y\r", "single column solution"],
-    ["T\r", "Enter lowest value"],
-    ["1\r", "Enter highest value"],
-    ["200\r", "Print hard copy", "table.png"],
-    ["N\r", "Enter choice by number"],
-    ["1\r", "Press any key to begin"],
-    ["k", "Print hard copy"],
+    { shown: "Are Values Correct", keys: "Y\r" },
+    { shown: "single column solution", keys: "T\r" },
+    { shown: "Enter lowest value", keys: "1\r" },
+    { shown: "Enter highest value", keys: "200\r" },
+    { shown: "Print hard copy", keys: "N\r", screenshot: "table.png" },
+    { shown: "Enter choice by number", keys: "1\r" },
+    { shown: "Press any key to begin", keys: "k" },
+    { shown: "Print hard copy", keys: "Y\r" },
   ]);
   await expectRoad(records, "terminal_table_road.txt");
-  await session.type("Y\r");
   await session.page.waitForSelector("#ended:not([hidden])", { timeout: 15000 });
 
   const saved = await session.savePaper();
@@ -69,35 +70,35 @@ test("the table road 1 to 200 with the closing menu and the registration form", 
 
 test("the single-column road with three changes and two printings", { timeout: 120000 }, async () => {
   await session.page.reload({ waitUntil: "load" });
-  await session.settle("Written by Quennard, PE");
-  await session.screenshot("title.png");
   const records = await travel(session, [
+    { shown: "Written by Quennard, PE", keys: "x", screenshot: "title.png" },
     ...material,
-    ["Y\r", "single column solution"],
-    ["C\r", "Enter Column Identification"],
-    ["Column C-1\r", "Is Identification Correct"],
-    ["Y\r", "Enter K"],
-    ["1\r", "Enter L"],
-    ["120\r", "Enter R"],
-    ["2\r", "Are Values Correct"],
-    ["Y\r", "CRITICAL / ALLOWABLE COLUMN STRESSES", "result.png"],
-    [" ", "Enter  -P-  to print"],
-    ["P", "Enter  -P-  to print"],
-    ["R", "Enter letter K, L, or  r"],
-    ["L\r", "Enter  L"],
-    ["240\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"],
-    [" ", "Enter  -P-  to print"],
-    ["R", "Enter letter K, L, or  r"],
-    ["r\r", "Enter  r"],
-    ["1.5\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"],
-    [" ", "Enter  -P-  to print"],
-    ["R", "Enter letter K, L, or  r"],
-    ["K\r", "Enter  K"],
-    ["25\r", "CRITICAL / ALLOWABLE COLUMN STRESSES"],
-    [" ", "Enter  -P-  to print"],
-    ["P", "Enter  -P-  to print"],
-    ["E", "Enter choice by number"],
-    ["2\r", "End"],
+    { shown: "Are Values Correct", keys: "Y\r" },
+    { shown: "single column solution", keys: "C\r" },
+    { shown: "Enter Column Identification", keys: "Column C-1\r" },
+    { shown: "Is Identification Correct", keys: "Y\r" },
+    { shown: "Enter K", keys: "1\r" },
+    { shown: "Enter L", keys: "120\r" },
+    { shown: "Enter R", keys: "2\r" },
+    { shown: "Are Values Correct", keys: "Y\r" },
+    { shown: "CRITICAL / ALLOWABLE COLUMN STRESSES", keys: " ", screenshot: "result.png" },
+    { shown: "Enter  -P-  to print", keys: "P" },
+    { shown: "Enter  -P-  to print", keys: "R" },
+    { shown: "Enter letter K, L, or  r", keys: "L\r" },
+    { shown: "Enter  L", keys: "240\r" },
+    { shown: "CRITICAL / ALLOWABLE COLUMN STRESSES", keys: " " },
+    { shown: "Enter  -P-  to print", keys: "R" },
+    { shown: "Enter letter K, L, or  r", keys: "r\r" },
+    { shown: "Enter  r", keys: "1.5\r" },
+    { shown: "CRITICAL / ALLOWABLE COLUMN STRESSES", keys: " " },
+    { shown: "Enter  -P-  to print", keys: "R" },
+    { shown: "Enter letter K, L, or  r", keys: "K\r" },
+    { shown: "Enter  K", keys: "25\r" },
+    { shown: "CRITICAL / ALLOWABLE COLUMN STRESSES", keys: " " },
+    { shown: "Enter  -P-  to print", keys: "P" },
+    { shown: "Enter  -P-  to print", keys: "E" },
+    { shown: "Enter choice by number", keys: "2\r" },
+    { shown: "End", keys: "" },
   ]);
   await expectRoad(records, "terminal_single_road.txt");
   assert.equal(await session.state(), "ended");

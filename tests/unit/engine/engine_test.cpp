@@ -92,11 +92,13 @@ void expectOutcome(const std::function<float()>& call, const Outcome& expected, 
 {
     float value = 0;
     const std::optional<FatalError> fault = faultOf([&] { value = call(); });
-    if (expected.fault) {
-        ASSERT_TRUE(fault.has_value()) << "gave " << value << " instead of " << messageOf(*expected.fault);
+    if (expected.fault && !fault) {
+        ADD_FAILURE() << "gave " << value << " instead of " << messageOf(*expected.fault);
+    } else if (expected.fault) {
         EXPECT_EQ(describe(*fault), describe(FatalError{*expected.fault, place}));
+    } else if (fault) {
+        ADD_FAILURE() << describe(*fault);
     } else {
-        ASSERT_FALSE(fault.has_value()) << describe(*fault);
         EXPECT_EQ(bitsOf(value), *expected.bits) << "value " << value;
     }
 }
