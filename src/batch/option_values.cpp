@@ -64,8 +64,6 @@ void refuseFault(std::string_view option, std::string_view text, AnswerFault fau
     }
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 }  // namespace
 
 float readNumberOption(std::string_view option, std::string_view text)
@@ -88,7 +86,7 @@ std::string readTextOption(std::string_view option, std::string_view text)
 {
     const std::u32string characters = decodeUtf8(text);
     if (encodeUtf8(characters) != text) refuse(option, "the text is not valid UTF-8");
-    if (std::any_of(characters.begin(), characters.end(), isControl))
+    if (std::any_of(characters.begin(), characters.end(), isControlCharacter))
         refuse(option, "the text holds a control character");
     if (characters.size() > LineEditor::kMaxLength)
         refuse(option, "the text is longer than " + std::to_string(LineEditor::kMaxLength) + " characters");

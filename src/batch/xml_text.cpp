@@ -9,7 +9,7 @@ namespace {
 
 bool allowedInXml(char32_t c)
 {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (isControlCharacter(c)) return false;
     return c != 0xFFFE && c != 0xFFFF;
 }
 

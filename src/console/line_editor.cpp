@@ -13,9 +13,8 @@ constexpr char32_t kCtrlT = 20;
 
 bool isPrintable(char32_t c)
 {
-    const bool control = c < 32 || c == 127 || (c >= 128 && c <= 159);
     const bool invalid = (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
-    return !control && !invalid;
+    return !isControlCharacter(c) && !invalid;
 }
 
 bool isWordCharacter(char32_t c)

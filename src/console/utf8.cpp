@@ -9,15 +9,6 @@ namespace {
 
 constexpr char32_t kReplacement = kReplacementCharacter;
 
-int sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view text)
@@ -29,7 +20,7 @@ std::u32string decodeUtf8(std::string_view text)
     std::size_t i = out.size();
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = sequenceLength(lead);
+        const int length = utf8SequenceLength(lead);
         if (length == 1) {
             out.push_back(lead);
             ++i;

@@ -10,6 +10,21 @@ namespace brelko {
 // What a byte that is not valid UTF-8 becomes.
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The bytes of the sequence that `lead` begins: 1 for ASCII, 2 to 4, or 0 for a byte that
+// begins none (a continuation byte, or a lead only overlong forms and code points beyond
+// U+10FFFF would have).
+constexpr int utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// A C0 or C1 control, or DEL: a character that is never shown or kept as itself.
+constexpr bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 // Bytes that are not valid UTF-8 become U+FFFD, one for each bad byte.
 std::u32string decodeUtf8(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);

@@ -70,7 +70,7 @@ void checkKey(const Key& key)
 {
     if (key.code == KeyCode::Character) {
         const char32_t c = key.character;
-        require(c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0), "a character key is printable");
+        require(!isControlCharacter(c), "a character key is printable");
         require(c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF), "a character key is a valid code point");
     } else if (key.code == KeyCode::Control) {
         const char32_t c = key.character;
@@ -105,7 +105,7 @@ std::u32string charactersBeyondAscii(const std::vector<Key>& keys)
 {
     std::u32string characters;
     for (const Key& key : keys)
-        if (key.code == KeyCode::Character && key.character >= 0xA0 && key.character != 0xFFFD)
+        if (key.code == KeyCode::Character && key.character >= 0xA0 && key.character != kReplacementCharacter)
             characters.push_back(key.character);
     return characters;
 }
@@ -114,16 +114,16 @@ std::u32string charactersBeyondAscii(const std::string& bytes)
 {
     std::u32string characters;
     for (char32_t c : decodeUtf8(bytes))
-        if (c >= 0xA0 && c != 0xFFFD) characters.push_back(c);
+        if (c >= 0xA0 && c != kReplacementCharacter) characters.push_back(c);
     return characters;
 }
 
 // One decoder and one set of buffers for the process, so that once grown a run allocates
 // nothing; discard() makes the decoder as new at the start of each run.
 struct Run {
-    KeyDecoder decoder{{{kCtrlLeftCode, KeyCode::CtrlLeft},
-                        {kCtrlRightCode, KeyCode::CtrlRight},
-                        {kCtrlEndCode, KeyCode::CtrlEnd}}};
+    KeyDecoder decoder{KeyTable({{kCtrlLeftCode, KeyCode::CtrlLeft},
+                                 {kCtrlRightCode, KeyCode::CtrlRight},
+                                 {kCtrlEndCode, KeyCode::CtrlEnd}})};
     std::vector<Key> keys;
     // What the events held, for the properties that depend on it.
     std::size_t codes = 0;

@@ -14,6 +14,7 @@
 #include "console/line_editor.hpp"
 #include "console/line_entry.hpp"
 #include "console/screen_model.hpp"
+#include "console/utf8.hpp"
 #include "fuzz_check.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr std::array<KeyCode, 19> kKeysWithoutCharacter = {
 
 bool isControlOrInvalid(char32_t c)
 {
-    return c < 32 || c == 127 || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
+    return isControlCharacter(c) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
 }
 
 class CountingDisplay final : public Display {

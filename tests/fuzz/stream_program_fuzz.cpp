@@ -32,8 +32,6 @@ public:
     int closes = 0;
 };
 
-bool isControl(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c < 0xA0); }
-
 // A file descriptor that reads back the given bytes, like a script file on standard input.
 int scriptFile(const std::uint8_t* data, std::size_t size)
 {
@@ -63,7 +61,7 @@ void checkTranscript(std::string_view transcript)
         const std::u32string cells = decodeUtf8(row);
         require(cells.size() <= 80, "a transcript row holds at most 80 characters");
         require(cells.empty() || cells.back() != U' ', "a transcript row has no trailing blank");
-        for (char32_t c : cells) require(!isControl(c), "a transcript row holds no control character");
+        for (char32_t c : cells) require(!isControlCharacter(c), "a transcript row holds no control character");
     }
 }
 
@@ -77,7 +75,7 @@ void checkPrintout(const MemoryPrinter& printer)
         require(end != std::string::npos, "the printout ends with a line end");
         const std::u32string characters = decodeUtf8(std::string_view(printer.bytes).substr(start, end - start));
         require(characters.size() <= 80, "a printed line holds at most 80 characters");
-        for (char32_t c : characters) require(!isControl(c), "a printed line holds no control character");
+        for (char32_t c : characters) require(!isControlCharacter(c), "a printed line holds no control character");
         start = end + 2;
     }
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/key_table.hpp"
+
 namespace brelko {
 
 enum class SequenceKind {
@@ -26,8 +28,8 @@ SequenceScan scanSequence(std::string_view bytes);
 
 // For each byte, whether it belongs to the answers to the query: every escape sequence counts,
 // including one cut off by the end of the bytes, since the keys of the terminfo entry are
-// decoded before this. The rest was typed.
-std::vector<bool> answerBytes(std::string_view bytes);
+// decoded before this, except a form of a key that `keys` takes. The rest was typed.
+std::vector<bool> answerBytes(std::string_view bytes, const KeyTable& keys);
 
 // True once the bytes hold a complete answer to the device attributes request, the last of
 // the query, so nothing more is to come.

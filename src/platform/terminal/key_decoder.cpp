@@ -5,9 +5,6 @@
 
 #include <utility>
 
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
-
 #include "console/utf8.hpp"
 #include "platform/terminal/escape_sequences.hpp"
 
@@ -18,18 +15,6 @@ namespace {
 constexpr int kEsc = 0x1b;
 // A sequence still incomplete at this many bytes, its ESC included, was no sequence.
 constexpr std::size_t kLongestSequence = 256;
-
-struct TerminfoKey {
-    int code;
-    KeyCode key;
-};
-
-constexpr TerminfoKey kTerminfoKeys[] = {
-    {KEY_LEFT, KeyCode::Left},   {KEY_RIGHT, KeyCode::Right}, {KEY_UP, KeyCode::Up},
-    {KEY_DOWN, KeyCode::Down},   {KEY_HOME, KeyCode::Home},   {KEY_END, KeyCode::End},
-    {KEY_DC, KeyCode::Delete},   {KEY_IC, KeyCode::Insert},   {KEY_BACKSPACE, KeyCode::Backspace},
-    {KEY_ENTER, KeyCode::Enter},
-};
 
 // A byte below 128 other than ESC, or a whole code point.
 Key keyOfCharacter(char32_t c)
@@ -43,28 +28,26 @@ Key keyOfCharacter(char32_t c)
     default: break;
     }
     if (c < 32) return Key::control(c);
-    if (c >= 0x80 && c < 0xA0) return Key::of(KeyCode::NoCharacter);
+    if (isControlCharacter(c)) return Key::of(KeyCode::NoCharacter);
     return Key::printable(c);
 }
 
-std::size_t utf8Length(int leadByte)
+// The bytes of the character a byte from 128 up begins, 0 when it begins none.
+std::size_t multibyteLength(int leadByte)
 {
-    if (leadByte >= 0xC2 && leadByte <= 0xDF) return 2;
-    if (leadByte >= 0xE0 && leadByte <= 0xEF) return 3;
-    if (leadByte >= 0xF0 && leadByte <= 0xF4) return 4;
-    return 0;
+    if (leadByte < 0x80 || leadByte > 0xFF) return 0;
+    return static_cast<std::size_t>(utf8SequenceLength(static_cast<unsigned char>(leadByte)));
 }
 
 bool isPrintableAscii(int byte) { return byte >= 0x20 && byte < 0x7F; }
 
-const Key kReplacement = Key::printable(0xFFFD);
+const Key kReplacement = Key::printable(kReplacementCharacter);
 
 bool isContinuation(InputCode code) { return code.kind == CodeKind::Byte && code.value >= 0x80 && code.value <= 0xBF; }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::map<int, KeyCode> extendedKeys, bool highBitIsAlt)
-    : extendedKeys_(std::move(extendedKeys)), highBitIsAlt_(highBitIsAlt)
+KeyDecoder::KeyDecoder(KeyTable keys, bool highBitIsAlt) : table_(std::move(keys)), highBitIsAlt_(highBitIsAlt)
 {
 }
 
@@ -115,7 +98,7 @@ void KeyDecoder::take(InputCode code)
 void KeyDecoder::start(InputCode code)
 {
     if (code.kind == CodeKind::TerminfoKey) {
-        keys_.push_back(keyOfTerminfoCode(code.value));
+        keys_.push_back(table_.keyOfTerminfoCode(code.value));
     } else if (code.value == kEsc) {
         pending_ = Pending::Escape;
         bytes_.assign(1, static_cast<char>(kEsc));
@@ -123,7 +106,7 @@ void KeyDecoder::start(InputCode code)
     } else if (code.value >= 0x80 && highBitIsAlt_) {
         keys_.push_back(Key::of(KeyCode::Alt));
     } else if (code.value >= 0x80) {
-        characterLength_ = utf8Length(code.value);
+        characterLength_ = multibyteLength(code.value);
         if (characterLength_ == 0) {
             keys_.push_back(kReplacement);
             return;
@@ -149,10 +132,10 @@ void KeyDecoder::continueEscape(InputCode code)
         keys_.push_back(Key::of(KeyCode::Alt));
         return;
     }
-    if (firstAfterEsc && code.kind == CodeKind::Byte && !highBitIsAlt_ && utf8Length(code.value) > 0) {
+    if (firstAfterEsc && code.kind == CodeKind::Byte && !highBitIsAlt_ && multibyteLength(code.value) > 0) {
         pending_ = Pending::Character;
         altCharacter_ = true;
-        characterLength_ = utf8Length(code.value);
+        characterLength_ = multibyteLength(code.value);
         bytes_.assign(1, static_cast<char>(code.value));
         return;
     }
@@ -165,7 +148,7 @@ void KeyDecoder::continueEscape(InputCode code)
     case SequenceKind::Answer: pending_ = Pending::None; return;
     case SequenceKind::UnknownKey:
         pending_ = Pending::None;
-        keys_.push_back(Key::of(KeyCode::NoCharacter));
+        keys_.push_back(Key::of(table_.keyOfForm(bytes_).value_or(KeyCode::NoCharacter)));
         return;
     case SequenceKind::NotASequence:
         if (bytes_.size() == 2 && isPrintableAscii(code.value)) {
@@ -233,15 +216,6 @@ void KeyDecoder::takeCodesReadAgain()
         readAgain_.pop_back();
         take(code);
     }
-}
-
-Key KeyDecoder::keyOfTerminfoCode(int code) const
-{
-    if (const auto extended = extendedKeys_.find(code); extended != extendedKeys_.end())
-        return Key::of(extended->second);
-    for (const TerminfoKey& key : kTerminfoKeys)
-        if (key.code == code) return Key::of(key.key);
-    return Key::of(KeyCode::NoCharacter);
 }
 
 }  // namespace brelko

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/key.hpp"
+#include "platform/terminal/key_table.hpp"
 
 namespace brelko {
 
@@ -27,17 +27,18 @@ struct InputCode {
     static InputCode ofTerminfoKey(int code) { return {CodeKind::TerminfoKey, code}; }
 };
 
-// A code gives at most one key. Each byte that is not part of a valid UTF-8 character is the
+// A code gives at most one key. A whole escape sequence that is a form of the key table
+// taken for the entry is that key; any other is a key without a character. Each byte that is not part of a valid UTF-8 character is the
 // character U+FFFD, as it is wherever text is decoded, and the code that broke a character off
 // is read again on its own. A key that comes after an Esc within the delay, a character or a
 // key of the entry, is that key pressed with Alt; everything else after an Esc that turns out
 // to begin no sequence is read again after the Esc key.
 class KeyDecoder {
 public:
-    // The codes ncurses assigned at run time to the extended keys (kLFT5, kRIT5, kEND5), and
-    // the keys they are. With `highBitIsAlt` (a terminal with a meta key, in a locale that is
-    // not UTF-8) a byte from 128 up is a key pressed with Alt and begins no character.
-    explicit KeyDecoder(std::map<int, KeyCode> extendedKeys = {}, bool highBitIsAlt = false);
+    // The keys of the entry in use and the forms it leaves free. With `highBitIsAlt` (a
+    // terminal with a meta key, in a locale that is not UTF-8) a byte from 128 up is a key
+    // pressed with Alt and begins no character.
+    explicit KeyDecoder(KeyTable keys = KeyTable{}, bool highBitIsAlt = false);
 
     // A code read. The keys it completes are kept, in the order typed, for takeKey.
     void feed(InputCode code);
@@ -52,6 +53,7 @@ public:
     bool midSequence() const { return pending_ != Pending::None; }
     // Forgets the keys not taken and the sequence begun, as the typed keys are dropped.
     void discard();
+    const KeyTable& keyTable() const { return table_; }
 
 private:
     enum class Pending { None, Escape, Character };
@@ -63,9 +65,8 @@ private:
     void endEscape();
     void endCharacter();
     void takeCodesReadAgain();
-    Key keyOfTerminfoCode(int code) const;
 
-    std::map<int, KeyCode> extendedKeys_;
+    KeyTable table_;
     bool highBitIsAlt_ = false;
     Pending pending_ = Pending::None;
     bool altCharacter_ = false;         // the character begun came right after an Esc

@@ -25,8 +25,6 @@ void takeSignal()
     if (signo != 0) throw TerminationRequested{signo};
 }
 
-bool isDroppedControl(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c < 0xA0); }
-
 constexpr char kCtrlCByte = 3;
 // 255 characters of up to four bytes each, and the first byte.
 constexpr std::size_t kKeptBytes = 4 * 255 + 1;
@@ -42,11 +40,12 @@ bool droppedAfter(const std::string& kept, char c)
     return control && isAscii(kept.back());
 }
 
-// The second byte of a C1 control (C2 80 to C2 9F) whose lead stands after an ASCII byte.
+// The second byte of a C1 control (C2 80 to C2 9F: C2 xx is the code point xx) whose lead
+// stands after an ASCII byte.
 bool isC1Continuation(const std::string& kept, char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    return b >= 0x80 && b < 0xA0 && kept.size() >= 2 && kept.back() == '\xC2' && isAscii(kept[kept.size() - 2]);
+    return b >= 0x80 && isControlCharacter(b) && kept.size() >= 2 && kept.back() == '\xC2' && isAscii(kept[kept.size() - 2]);
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ std::deque<Key> keysOfLine(const std::string& line)
             keys.push_back(Key::of(KeyCode::Tab));
         else if (c == kCtrlC)
             keys.push_back(Key::of(KeyCode::Break));
-        else if (!isDroppedControl(c))
+        else if (!isControlCharacter(c))
             keys.push_back(Key::printable(c));
     }
     keys.push_back(Key::of(KeyCode::Enter));
@@ -75,7 +74,7 @@ Key firstKeyOfLine(const std::string& line)
     if (c == 27) return Key::of(KeyCode::Escape);
     if (c == 8 || c == 127) return Key::of(KeyCode::Backspace);
     if (c < 32) return Key::control(c);
-    if (isDroppedControl(c)) return Key::of(KeyCode::NoCharacter);
+    if (isControlCharacter(c)) return Key::of(KeyCode::NoCharacter);
     return Key::printable(c);
 }
 

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <map>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -29,78 +27,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKeyPollMilliseconds = 100;
 constexpr int kEscapeDelayMilliseconds = 25;
 
-// The keys the entry may name by extended capabilities; ncurses gives them codes at run time.
-struct ExtendedKey {
-    const char* capability;
-    KeyCode code;
-};
-
-constexpr ExtendedKey kExtendedKeys[] = {
-    {"kLFT5", KeyCode::CtrlLeft},
-    {"kRIT5", KeyCode::CtrlRight},
-    {"kEND5", KeyCode::CtrlEnd},
-};
-
-// The forms in which terminals and multiplexers send these keys, whatever the entry TERM
-// names says: tmux under TERM=xterm-256color sends ESC [ 1 ~ for Home, and a terminal that
-// ignores keypad transmit mode sends the other form of the cursor keys. Each is bound where
-// the entry gives the sequence no meaning of its own.
-struct CommonForm {
-    const char* sequence;
-    KeyCode key;
-};
-
-constexpr CommonForm kCommonForms[] = {
-    {"\033[A", KeyCode::Up},        {"\033OA", KeyCode::Up},        {"\033[B", KeyCode::Down},
-    {"\033OB", KeyCode::Down},      {"\033[C", KeyCode::Right},     {"\033OC", KeyCode::Right},
-    {"\033[D", KeyCode::Left},      {"\033OD", KeyCode::Left},      {"\033[1~", KeyCode::Home},
-    {"\033[7~", KeyCode::Home},     {"\033[H", KeyCode::Home},      {"\033OH", KeyCode::Home},
-    {"\033[4~", KeyCode::End},      {"\033[8~", KeyCode::End},      {"\033[F", KeyCode::End},
-    {"\033OF", KeyCode::End},       {"\033[2~", KeyCode::Insert},   {"\033[3~", KeyCode::Delete},
-    {"\033[1;5D", KeyCode::CtrlLeft}, {"\033[5D", KeyCode::CtrlLeft}, {"\033Od", KeyCode::CtrlLeft},
-    {"\033[1;5C", KeyCode::CtrlRight}, {"\033[5C", KeyCode::CtrlRight}, {"\033Oc", KeyCode::CtrlRight},
-    {"\033[1;5F", KeyCode::CtrlEnd}, {"\033[8^", KeyCode::CtrlEnd},
-};
-
 // A terminal that went away without a SIGHUP reaching the program (its window killed under a
 // process in a session of its own) reads as an end or an error at once, again and again.
 bool terminalGone()
 {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-// A code above KEY_MAX that no sequence of the entry has.
-int freeKeyCode(int from)
-{
-    for (int code = from;; ++code) {
-        char* bound = keybound(code, 0);
-        if (bound == nullptr) return code;
-        std::free(bound);
-    }
-}
-
-// Binds the keys the entry may lack; gives the codes of the extended keys.
-std::map<int, KeyCode> bindKeys()
-{
-    std::map<KeyCode, int> codes{{KeyCode::Up, KEY_UP},     {KeyCode::Down, KEY_DOWN}, {KeyCode::Right, KEY_RIGHT},
-                                 {KeyCode::Left, KEY_LEFT}, {KeyCode::Home, KEY_HOME}, {KeyCode::End, KEY_END},
-                                 {KeyCode::Insert, KEY_IC}, {KeyCode::Delete, KEY_DC}};
-    std::map<int, KeyCode> extendedKeys;
-    int nextFreeCode = KEY_MAX + 1;
-    for (const ExtendedKey& key : kExtendedKeys) {
-        const std::string sequence = terminfoString(key.capability);
-        int code = sequence.empty() ? 0 : key_defined(sequence.c_str());
-        if (code <= 0) {
-            code = freeKeyCode(nextFreeCode);
-            nextFreeCode = code + 1;
-        }
-        codes[key.code] = code;
-        extendedKeys[code] = key.code;
-    }
-    for (const CommonForm& form : kCommonForms)
-        if (key_defined(form.sequence) == 0) define_key(form.sequence, codes.at(form.key));
-    return extendedKeys;
 }
 
 // Where the locale is not UTF-8, a terminal with a meta key (km) sends Alt as the high bit;
@@ -113,7 +45,7 @@ TerminalKeys::TerminalKeys(bool utf8Locale, bool crWasLf)
 {
     set_escdelay(kEscapeDelayMilliseconds);
     takeKeysTypedBeforeStart(crWasLf);
-    decoder_ = KeyDecoder(bindKeys(), highBitIsAlt(utf8Locale));
+    decoder_ = KeyDecoder(entryKeyTable(), highBitIsAlt(utf8Locale));
 }
 
 // Keys typed before the terminal was set up were read by the driver in its usual mode, which
@@ -194,7 +126,7 @@ std::string TerminalKeys::readAnswers(std::chrono::milliseconds limit)
         codes.push_back({status, code});
         bytes.push_back(status == OK && code < 0x80 ? static_cast<char>(code) : '\x80');
     }
-    const std::vector<bool> answers = answerBytes(bytes);
+    const std::vector<bool> answers = answerBytes(bytes, decoder_.keyTable());
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!answers[i]) keysReadEarly_.push_back(codes[i]);
     return bytes;

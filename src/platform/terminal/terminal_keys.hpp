@@ -16,8 +16,8 @@ namespace brelko {
 
 class TerminalKeys final : public BreakWatch {
 public:
-    // Binds the keys the entry may lack and takes what was typed before the start; `crWasLf`:
-    // that was read with CR turned into LF.
+    // Takes the key table of the entry (key_table.hpp) and what was typed before the start;
+    // `crWasLf`: that was read with CR turned into LF.
     TerminalKeys(bool utf8Locale, bool crWasLf);
 
     // What one look at the keyboard gave: a key, a resize of the window, or neither (nothing

@@ -6,6 +6,9 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include <map>
+#include <utility>
+
 namespace brelko {
 
 std::string terminfoString(const char* name)
@@ -13,6 +16,18 @@ std::string terminfoString(const char* name)
     const char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
     return value;
+}
+
+KeyTable entryKeyTable()
+{
+    std::map<int, KeyCode> extendedKeys;
+    for (const ExtendedKeyName& name : extendedKeyNames()) {
+        const std::string sequence = terminfoString(name.capability);
+        const int code = sequence.empty() ? 0 : key_defined(sequence.c_str());
+        if (code > 0) extendedKeys[code] = name.key;
+    }
+    // key_defined: the code bound to the sequence, -1 where it begins a longer one, 0 for neither.
+    return KeyTable(std::move(extendedKeys), [](std::string_view sequence) { return key_defined(std::string(sequence).c_str()) != 0; });
 }
 
 }  // namespace brelko

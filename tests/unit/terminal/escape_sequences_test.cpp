@@ -2,7 +2,9 @@
 // answers to the graphics query, keys the terminfo entry does not name, and the Esc key.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/escape_sequences.hpp"
 
@@ -50,9 +52,12 @@ struct SplitCase {
     bool deviceAttributes;
 };
 
+// A key table for an entry that leaves every form free, except ESC [ A, which it binds.
+const KeyTable kEveryFormButCursorUp(std::map<int, KeyCode>{}, [](std::string_view sequence) { return sequence == "\x1b[A"; });
+
 std::string typedPart(const std::string& bytes)
 {
-    const std::vector<bool> answers = answerBytes(bytes);
+    const std::vector<bool> answers = answerBytes(bytes, kEveryFormButCursorUp);
     std::string typed;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (!answers[i]) typed += bytes[i];
@@ -71,6 +76,9 @@ TEST(EscapeSequences, AnswersToldApartFromTypedKeys)
         {"application string cut off", "x\x1b_Gi=31;OK", "x", false},
         {"no answer", "hello", "hello", false},
         {"device class 4 without marker", "\x1b[4c", "", false},
+        {"forms of keys the table takes, among the answers", "\x1bOH\x1b[?62;4c\x1b[1;5D", "\x1bOH\x1b[1;5D", true},
+        {"a form the entry binds, come as bytes", "\x1b[?62;4c\x1b[A", "", true},
+        {"a key of no form", "\x1b[15~\x1b[?62;4c", "", true},
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(typedPart(c.bytes), c.typed) << c.name;

@@ -32,9 +32,9 @@ constexpr int kCtrlEndCode = KEY_MAX + 3;
 
 KeyDecoder decoderWithExtendedKeys()
 {
-    return KeyDecoder({{kCtrlLeftCode, KeyCode::CtrlLeft},
-                       {kCtrlRightCode, KeyCode::CtrlRight},
-                       {kCtrlEndCode, KeyCode::CtrlEnd}});
+    return KeyDecoder(KeyTable({{kCtrlLeftCode, KeyCode::CtrlLeft},
+                                {kCtrlRightCode, KeyCode::CtrlRight},
+                                {kCtrlEndCode, KeyCode::CtrlEnd}}));
 }
 
 struct Step {
@@ -215,7 +215,7 @@ TEST(KeyDecoder, HighBitIsAltWhereTheTerminalSendsMetaSo)
         {"Alt with a letter as Esc and the letter", {typed("\x1by")}, {kAlt}},
     };
     for (const DecodeCase& c : cases) {
-        KeyDecoder decoder({}, true);
+        KeyDecoder decoder(KeyTable{}, true);
         EXPECT_EQ(run(decoder, c.steps), c.keys) << c.name;
     }
 }
