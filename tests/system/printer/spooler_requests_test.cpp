@@ -123,8 +123,7 @@ TEST(SpoolerRequests, EachAnswerToCreateJobLeadsWhereItShould)
         testing::PtyOptions options;
         options.env = home.env(spooler.server());
         testing::PtyTerminal t({BRELKO42_BINARY}, options);
-        testing::reachReviewMenu(t);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << c.name;
+        ASSERT_TRUE(testing::reachReviewMenu(t)) << c.name;
         t.type("P");
         t.pump(300ms);
         if (c.terminated)
