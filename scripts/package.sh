@@ -19,5 +19,6 @@ package="$(basename build-package/brelko42_*.deb)"
 mv "build-package/$package" .
 echo "Built $package; install it with: sudo apt-get install ./$package"
 if command -v lintian >/dev/null 2>&1; then
-  lintian --info "$package"
+  # Every tag down to the pedantic and informational ones, explained; only errors fail.
+  lintian --pedantic --display-info --info "$package"
 fi
