@@ -39,10 +39,14 @@ install_missing() {
   fi
 }
 
+# A folder configured before keeps its generator: a build/ made by hand with
+# `cmake -S . -B build` uses Makefiles, and cmake refuses to switch it to Ninja.
 configure_and_build() {
   local dir="$1"
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  local generator=(-G Ninja)
+  [ -f "$dir/CMakeCache.txt" ] && generator=()
+  cmake -S . -B "$dir" "${generator[@]}" "$@" >/dev/null
   cmake --build "$dir"
 }
 
