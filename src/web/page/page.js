@@ -7,8 +7,9 @@
 const brelkoPage = (() => {
   const rows = 25;
   const columns = 80;
-  // A paste is typed this many keys at a time, the browser free between them.
-  const pasteSlice = 2048;
+  // A paste is typed in slices, the browser free between them; each slice is sized from the
+  // time the one before took, so that the program reads it within about this many ms.
+  const pasteSliceMs = 12;
 
   const root = document.documentElement;
   let screen, screenBox, cursor, canvas, ended, runAgain, keyboard, announcer, waitHint, failure;
@@ -27,7 +28,6 @@ const brelkoPage = (() => {
   let programLoaded = false;
   let failedEarly = null;
   let titlePending = false;
-  let audio = null;
 
   function setState(state) {
     root.dataset.state = state;
@@ -56,15 +56,24 @@ const brelkoPage = (() => {
     for (const key of keys) pushKey(key);
   }
 
+  // The next slice runs as a task of its own: a message is not delayed as a timer is.
+  const sliceChannel = new MessageChannel();
+
   function typePasteSlice() {
     if (!paste) return;
-    if (typed.length < pasteSlice) {
-      const slice = paste.keys.slice(paste.next, paste.next + pasteSlice);
+    const now = performance.now();
+    if (paste.sliceStart !== null) {
+      const took = Math.max(1, now - paste.sliceStart);
+      paste.sliceSize = Math.round(Math.min(8192, Math.max(32, paste.sliceSize * pasteSliceMs / took)));
+    }
+    paste.sliceStart = now;
+    if (typed.length === 0) {
+      const slice = paste.keys.slice(paste.next, paste.next + paste.sliceSize);
       paste.next += slice.length;
       if (paste.next >= paste.keys.length) paste = null;
       pushKeys(slice);
     }
-    if (paste) setTimeout(typePasteSlice, 0);
+    if (paste) sliceChannel.port2.postMessage(null);
   }
 
   function startPaste(text) {
@@ -72,7 +81,7 @@ const brelkoPage = (() => {
     if (keys.length === 0) return;
     if (paste) paste.keys = paste.keys.concat(keys);
     else {
-      paste = { keys, next: 0 };
+      paste = { keys, next: 0, sliceSize: 128, sliceStart: null };
       typePasteSlice();
     }
   }
@@ -261,6 +270,7 @@ const brelkoPage = (() => {
     brelkoPaper.setUp();
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("paste", onPaste);
+    sliceChannel.port1.onmessage = typePasteSlice;
     keyboard.addEventListener("beforeinput", onBeforeInput);
     keyboard.addEventListener("input", onInput);
     keyboard.addEventListener("compositionend", takeInputText);
@@ -350,18 +360,7 @@ const brelkoPage = (() => {
 
     beep() {
       root.dataset.beeps = String(Number(root.dataset.beeps || 0) + 1);
-      try {
-        audio = audio || new AudioContext();
-        const tone = audio.createOscillator();
-        const gain = audio.createGain();
-        tone.frequency.value = 880;
-        gain.gain.value = 0.08;
-        tone.connect(gain).connect(audio.destination);
-        tone.start();
-        tone.stop(audio.currentTime + 0.08);
-      } catch (error) {
-        // A page without sound still runs.
-      }
+      brelkoBell.ring();
     },
 
     print(bytes) {
