@@ -5,7 +5,7 @@ import { mkdir, mkdtemp, readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import puppeteer, { KnownDevices } from "puppeteer-core";
 
 import { serveSite } from "../../../scripts/serve_site.mjs";
 
@@ -25,13 +25,16 @@ export function withCrLf(text) {
   return text.replace(/\r?\n/g, "\r\n");
 }
 
-export async function openPage() {
+// The page opened on the built site, or on another folder (`site`); `device` is a phone that
+// puppeteer knows (its viewport, touch and user agent), `javaScript: false` a browser without
+// it, `beforeLoad` a function run in the page before its own scripts.
+export async function openPage({ site = siteDir, device = null, javaScript = true, beforeLoad = null } = {}) {
   try {
     await readFile(join(siteDir, "index.html"));
   } catch {
     throw new Error(`no site at ${siteDir}: build it with emcmake cmake -S . -B build-web && cmake --build build-web`);
   }
-  const server = await serveSite(siteDir, 0);
+  const server = await serveSite(site, 0);
   const browser = await puppeteer.launch({
     executablePath: process.env.BRELKO42_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -39,6 +42,9 @@ export async function openPage() {
     defaultViewport: { width: 1400, height: 700 },
   });
   const page = await browser.newPage();
+  if (device) await page.emulate(KnownDevices[device]);
+  if (!javaScript) await page.setJavaScriptEnabled(false);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const downloads = await mkdirTemporary();
   const cdp = await browser.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
@@ -118,6 +124,11 @@ export class PageSession {
       column: Number(screen.dataset.cursorColumn),
       shape: screen.dataset.cursorShape,
     }));
+  }
+
+  // How many keys the program has read since the page was loaded.
+  async keysRead() {
+    return this.page.evaluate(() => Number(document.documentElement.dataset.keysRead || 0));
   }
 
   async beeps() {
