@@ -1,0 +1,65 @@
+// The page on a phone (Pixel 5 emulated: its viewport, touch and user agent): a tap on the
+// screen gives the focus to its text input, the single-column road is typed as a soft keyboard
+// sends it (text through Input.insertText, Enter as a key event), Esc and Ins come from the
+// soft-key row, and the result screen is the terminal's.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { goldenRecords, openPage, readGolden } from "./page_session.mjs";
+
+let session;
+let input;
+before(async () => {
+  session = await openPage({ device: "Pixel 5" });
+  input = await session.page.createCDPSession();
+});
+after(async () => {
+  await session?.close();
+});
+
+// What a soft keyboard sends: a word as inserted text, Enter as a key.
+async function softType(text) {
+  for (const [index, line] of text.split("\r").entries()) {
+    if (index > 0) {
+      await input.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" });
+      await input.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+    }
+    if (line) await input.send("Input.insertText", { text: line });
+  }
+}
+
+async function softKey(name) {
+  await session.page.tap(`#soft-keys button[data-key="${name}"]`);
+}
+
+// The terminal road's first screen that shows `text`, from its cursor on (the keys left off).
+async function terminalScreen(text) {
+  const record = goldenRecords(await readGolden("terminal_single_road.txt")).find((screen) => screen.includes(text));
+  return record.slice(record.indexOf(", cursor"));
+}
+
+test("the single-column road typed as a phone does, with the soft-key row", { timeout: 120000 }, async () => {
+  await session.settle("Written by Quennard, PE");
+  assert.ok(await session.page.$eval("#soft-keys", (row) => row.checkVisibility()), "the soft-key row is shown on a touch screen");
+  await session.page.evaluate(() => document.activeElement.blur());
+  await session.page.tap("#screen-box");
+  assert.equal(await session.page.evaluate(() => document.activeElement.id), "keyboard", "a tap gives the focus to the text input");
+
+  await softType("x");
+  await session.settle("Enter Material Name / Specification");
+  await softType("wrong");
+  await softKey("Escape");
+  await softType("36");
+  await softKey("Home");
+  await softKey("Insert");
+  await softType("A");
+  await session.settle();
+  assert.equal((await session.rows())[8].trimEnd(), "               A36", "Esc erased the line, Ins inserted before it");
+  await softKey("Insert");
+  await softType("\r29000000\r36000\rY\rC\rColumn C-1\rY\r1\r120\r2\rY\r");
+  await session.settle("CRITICAL / ALLOWABLE COLUMN STRESSES");
+  await session.screenshot("phone_result.png");
+  const shown = await session.screenRecord("");
+  assert.equal(shown.slice(shown.indexOf(", cursor")), await terminalScreen("CRITICAL / ALLOWABLE COLUMN STRESSES"), "the result screen is the terminal's");
+  assert.equal(await session.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true, "nothing wider than the phone's screen");
+});
