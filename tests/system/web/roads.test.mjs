@@ -60,6 +60,10 @@ test("the table road 1 to 200 with the closing menu and the registration form", 
   ]);
   await expectRoad(records, "terminal_table_road.txt");
   await session.page.waitForSelector("#ended:not([hidden])", { timeout: 15000 });
+  await session.screenshot("ended.png");
+  const last = await session.rows();
+  assert.equal(last[11].trim(), "Set up your printer", "the end keeps the last screen");
+  assert.match(last[14], /Print hard copy \? +Y\/N +\? Y/, "with the question answered");
 
   const saved = await session.savePaper();
   assert.equal(saved.name, "brelko42-print.txt");
