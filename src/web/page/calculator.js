@@ -1,0 +1,350 @@
+"use strict";
+// The calculator view: labelled fields, results as they are typed, the column curve, the table
+// with its downloads, and a link that holds the fields. Every check, number and drawing comes
+// from brelko42.wasm (the batch tool's readers and outputs); this script only shows them.
+
+const brelkoCalculator = (() => {
+  // Example values of each unit; a stress is labelled in the unit, a length in the unit of r.
+  const units = {
+    psi: { E: "29000000", Fy: "36000", L: "120", r: "2", length: "in" },
+    ksi: { E: "29000", Fy: "36", L: "120", r: "2", length: "in" },
+    MPa: { E: "200000", Fy: "250", L: "3000", r: "50", length: "mm" },
+  };
+  const fieldNames = ["name", "E", "Fy", "id", "K", "L", "r", "from", "to"];
+  const defaults = { name: "", E: "29000", Fy: "36", unit: "ksi", id: "", K: "1", L: "120", r: "2",
+    from: "1", to: "200" };
+
+  let calculator = null;
+  let wasm = null;
+  let view, form, results, curveBox, tableBody, tableCaption, status;
+  let unit = defaults.unit;
+  let shown = { svg: "", csv: "", json: "", rows: [] };
+  const inputs = {};
+
+  // The answer's sections, as calculator_answer.hpp writes them.
+  function sectionsOf(text) {
+    const sections = {};
+    for (const section of text.split("\x1e")) {
+      const separator = section.indexOf("\x1f");
+      if (separator > 0) sections[section.slice(0, separator)] = section.slice(separator + 1);
+    }
+    return sections;
+  }
+
+  // The batch tool's JSON with every number kept as the text it was written as.
+  function parseKeepingNumbers(text) {
+    return JSON.parse(text, (key, value, context) =>
+      (typeof value === "number" && context && "source" in context ? context.source : value));
+  }
+
+  function setField(name, value) {
+    inputs[name].value = value;
+  }
+
+  function fieldValues() {
+    const values = { unit };
+    for (const name of fieldNames) values[name] = inputs[name].value;
+    return values;
+  }
+
+  function showMessage(name, message) {
+    const input = inputs[name];
+    const box = document.getElementById(`calc-${name}-message`);
+    if (box.textContent !== message) box.textContent = message;
+    if (message) input.setAttribute("aria-invalid", "true");
+    else input.removeAttribute("aria-invalid");
+  }
+
+  function setText(id, text) {
+    const element = document.getElementById(id);
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  function showCase(sections) {
+    const solved = sections["case-json"] ? parseKeepingNumbers(sections["case-json"]) : null;
+    const row = solved ? solved.rows[0] : null;
+    results.dataset.solved = row ? "yes" : "no";
+    setText("calc-Cc", solved ? solved.Cc : "");
+    setText("calc-KLr", row ? row.KLr : "");
+    setText("calc-Scr", row ? row.Scr : "");
+    setText("calc-FS", row ? row.FS : "");
+    setText("calc-Fa", row ? row.Fa : "");
+    setText("calc-Type", row ? row.Type : "");
+    setText("calc-screen-Scr", row ? sections["screen-Scr"] : "");
+    setText("calc-screen-Fa", row ? sections["screen-Fa"] : "");
+    setText("calc-fault", sections.fault || (row ? "" : "No result until every field above is accepted."));
+    return row;
+  }
+
+  function showTable(sections) {
+    const csv = sections["table-csv"] || "";
+    shown.json = sections["table-json"] || "";
+    setText("calc-table-fault", sections["table-fault"] || "");
+    if (csv === shown.csv) return;
+    shown.csv = csv;
+    const lines = csv.split("\n").slice(1).filter(Boolean);
+    shown.rows = lines.map((line) => line.split(","));
+    const rows = shown.rows.map((cells) =>
+      `<tr><th scope="row">${cells[0]}</th><td>${cells[1]}</td><td>${cells[2]}</td><td>${cells[3]}</td><td>${cells[4]}</td></tr>`);
+    tableBody.innerHTML = rows.join("");
+    const range = shown.rows.length ? `KL/r ${shown.rows[0][0]} to ${shown.rows.at(-1)[0]}` : "no range";
+    tableCaption.textContent = `Allowable stresses, ${range}`;
+    for (const button of view.querySelectorAll(".needs-table")) button.disabled = !csv;
+  }
+
+  function showCurve(sections) {
+    const svg = sections["curve-svg"] || "";
+    if (svg === shown.svg) return;
+    shown.svg = svg;
+    curveBox.innerHTML = svg.slice(Math.max(0, svg.indexOf("<svg")));
+    const drawing = curveBox.querySelector("svg");
+    if (drawing) {
+      drawing.removeAttribute("width");
+      drawing.removeAttribute("height");
+      drawing.setAttribute("role", "img");
+      drawing.setAttribute("aria-labelledby", "calc-curve-caption");
+    }
+  }
+
+  // The drawing's own scales, read from the curve through its first and last rows: x grows
+  // with KL/r and y with Fa in a straight line, so two points of the curve give both.
+  function drawingScales() {
+    const points = [...curveBox.querySelectorAll("#short-part, #slender-part")].flatMap((part) =>
+      (part.tagName === "circle"
+        ? [[Number(part.getAttribute("cx")), Number(part.getAttribute("cy"))]]
+        : part.getAttribute("points").split(" ").map((pair) => pair.split(",").map(Number))));
+    if (points.length < 2 || shown.rows.length !== points.length) return null;
+    const first = shown.rows[0];
+    const last = shown.rows.at(-1);
+    const [x0, y0] = points[0];
+    const [x1, y1] = points.at(-1);
+    const KLr0 = Number(first[0]);
+    const KLr1 = Number(last[0]);
+    const Fa0 = Number(first[3]);
+    const Fa1 = Number(last[3]);
+    if (KLr0 === KLr1 || Fa0 === Fa1) return null;
+    return {
+      x: (KLr) => x0 + (KLr - KLr0) * (x1 - x0) / (KLr1 - KLr0),
+      y: (Fa) => y0 + (Fa - Fa0) * (y1 - y0) / (Fa1 - Fa0),
+      KLr: [KLr0, KLr1],
+    };
+  }
+
+  function markColumn(row) {
+    const drawing = curveBox.querySelector("svg");
+    if (!drawing) return;
+    drawing.querySelector("#column-mark")?.remove();
+    const scales = row && drawingScales();
+    const KLr = row ? Number(row.KLr) : NaN;
+    let note = "";
+    if (row && scales && KLr >= scales.KLr[0] && KLr <= scales.KLr[1]) {
+      const x = scales.x(KLr);
+      const y = scales.y(Number(row.Fa));
+      const mark = document.createElementNS("http://www.w3.org/2000/svg", "g");
+      mark.id = "column-mark";
+      // The label on the side of the mark with more room, so it stays inside the drawing.
+      const onLeft = x > drawing.viewBox.baseVal.width / 2;
+      mark.innerHTML = `<circle cx="${x}" cy="${y}" r="6" fill="#ffd23f" stroke="black" stroke-width="2"/>` +
+        `<text x="${onLeft ? x - 10 : x + 10}" y="${y - 10}" text-anchor="${onLeft ? "end" : "start"}" font-size="13" font-weight="bold">KL/r = ${row.KLr}, Fa = ${row.Fa}</text>`;
+      drawing.append(mark);
+    } else if (row) {
+      note = `This column (KL/r = ${row.KLr}) lies outside the curve's range.`;
+    }
+    setText("calc-mark-note", note);
+  }
+
+  function showUnits() {
+    const length = units[unit].length;
+    for (const element of view.querySelectorAll(".stress-unit")) element.textContent = unit;
+    for (const element of view.querySelectorAll(".length-unit")) element.textContent = length;
+  }
+
+  // Results, curve and table for the fields as they stand; then the address holds them.
+  function update() {
+    if (!calculator) return;
+    for (const name of fieldNames) wasm.set(calculator, name, inputs[name].value);
+    const sections = sectionsOf(wasm.answer(calculator));
+    for (const name of fieldNames) showMessage(name, sections[`message:${name}`] || "");
+    const row = showCase(sections);
+    showTable(sections);
+    showCurve(sections);
+    markColumn(row);
+    showUnits();
+    if (location.hash.startsWith("#calculator")) history.replaceState(history.state, "", linkOf(fieldValues()));
+  }
+
+  function address() {
+    return linkOf(fieldValues());
+  }
+
+  // Every field in the address; the optional texts only when they hold something.
+  function linkOf(values) {
+    const query = new URLSearchParams();
+    for (const name of ["name", "E", "Fy", "unit", "id", "K", "L", "r", "from", "to"]) {
+      if (values[name] !== "" || defaults[name] !== "") query.set(name, values[name]);
+    }
+    return `#calculator?${query}`;
+  }
+
+  // The fields from an address such as "#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2".
+  function restore(hash) {
+    const query = hash.includes("?") ? new URLSearchParams(hash.slice(hash.indexOf("?") + 1)) : null;
+    const values = { ...defaults };
+    if (query) {
+      for (const name of [...fieldNames, "unit"]) if (query.has(name)) values[name] = query.get(name);
+      for (const name of ["name", "id"]) if (!query.has(name)) values[name] = "";
+    }
+    unit = units[values.unit] ? values.unit : defaults.unit;
+    inputs.unit.value = unit;
+    for (const name of fieldNames) setField(name, values[name]);
+    update();
+  }
+
+  function chooseUnit() {
+    const previous = units[unit];
+    unit = inputs.unit.value;
+    // Values that were the previous unit's examples become the new unit's.
+    for (const name of ["E", "Fy", "L", "r"]) {
+      if (inputs[name].value === previous[name] || inputs[name].value === "") setField(name, units[unit][name]);
+      inputs[name].placeholder = units[unit][name];
+    }
+    update();
+  }
+
+  function download(text, name, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function printTable() {
+    document.documentElement.classList.add("printing-table");
+    window.addEventListener("afterprint", () => document.documentElement.classList.remove("printing-table"), { once: true });
+    window.print();
+  }
+
+  async function copyLink() {
+    const link = location.href;
+    try {
+      await navigator.clipboard.writeText(link);
+      status.textContent = "The link is copied.";
+    } catch {
+      status.textContent = `Copy this link: ${link}`;
+    }
+  }
+
+  function field(name, label, { unitClass = "", hint = "", mode = "decimal", type = "text" } = {}) {
+    const unitText = unitClass ? ` (<span class="${unitClass}"></span>)` : "";
+    const hintText = hint ? `<span class="hint" id="calc-${name}-hint">${hint}</span>` : "";
+    const described = `calc-${name}-message${hint ? ` calc-${name}-hint` : ""}`;
+    return `<div class="field" id="calc-${name}-field"><label for="calc-${name}">${label}${unitText}</label>` +
+      `<input id="calc-${name}" name="${name}" type="${type}" inputmode="${mode}" autocomplete="off" spellcheck="false" aria-describedby="${described}">` +
+      `${hintText}<span class="message" id="calc-${name}-message" aria-live="polite"></span></div>`;
+  }
+
+  function result(name, label, unitClass = "", screen = false) {
+    const unitText = unitClass ? ` <span class="${unitClass}"></span>` : "";
+    const screenText = screen ? `<span class="screen-figure">text screen <output id="calc-screen-${name}"></output></span>` : "";
+    return `<div class="result"><dt>${label}</dt><dd><output id="calc-${name}"></output>${unitText}${screenText}</dd></div>`;
+  }
+
+  const markup = `
+<h2 id="calc-heading">Column calculator</h2>
+<form id="calc-form" novalidate aria-labelledby="calc-heading">
+  <fieldset><legend>Material</legend>
+    ${field("name", "Material name", { mode: "text" })}
+    <div class="field"><label for="calc-unit">Unit of stress</label>
+      <select id="calc-unit" name="unit"><option value="psi">psi</option><option value="ksi">ksi</option><option value="MPa">MPa</option></select></div>
+    ${field("E", "Modulus of elasticity E", { unitClass: "stress-unit" })}
+    ${field("Fy", "Yield strength Fy", { unitClass: "stress-unit" })}
+  </fieldset>
+  <fieldset><legend>Column</legend>
+    ${field("id", "Column identification", { mode: "text" })}
+    ${field("K", "Effective length factor K", { hint: "0.5 to 20" })}
+    ${field("L", "Unbraced length L", { unitClass: "length-unit" })}
+    ${field("r", "Radius of gyration r", { unitClass: "length-unit" })}
+  </fieldset>
+</form>
+<section id="calc-results" aria-labelledby="calc-results-heading">
+  <h3 id="calc-results-heading">Results</h3>
+  <dl>
+    ${result("Cc", "Cc")}
+    ${result("KLr", "KL/r")}
+    ${result("Scr", "Critical stress Scr", "stress-unit", true)}
+    ${result("FS", "Factor of safety FS")}
+    ${result("Fa", "Allowable stress Fa", "stress-unit", true)}
+    ${result("Type", "Column type")}
+  </dl>
+  <p id="calc-fault" class="message" aria-live="polite"></p>
+  <p class="link-row"><button type="button" id="calc-copy-link">Copy link</button> <span id="calc-status" role="status"></span></p>
+</section>
+<figure id="calc-curve-figure">
+  <div id="calc-curve"></div>
+  <figcaption id="calc-curve-caption">Allowable stress Fa (<span class="stress-unit"></span>) against KL/r, with this column marked. <span id="calc-mark-note"></span></figcaption>
+</figure>
+<section id="calc-table-section" aria-labelledby="calc-table-heading">
+  <h3 id="calc-table-heading">Table</h3>
+  <div class="range">
+    ${field("from", "Lowest KL/r", { mode: "numeric" })}
+    ${field("to", "Highest KL/r", { mode: "numeric" })}
+  </div>
+  <p class="table-actions">
+    <button type="button" id="calc-csv" class="needs-table">Download CSV</button>
+    <button type="button" id="calc-json" class="needs-table">Download JSON</button>
+    <button type="button" id="calc-print" class="needs-table">Print table</button>
+  </p>
+  <p id="calc-table-fault" class="message" aria-live="polite"></p>
+  <div class="table-box" id="calc-table-box" tabindex="0" role="region" aria-labelledby="calc-table-heading">
+    <table id="calc-table">
+      <caption></caption>
+      <thead><tr><th scope="col">KL/r</th><th scope="col">Scr (<span class="stress-unit"></span>)</th><th scope="col">FS</th><th scope="col">Fa (<span class="stress-unit"></span>)</th><th scope="col">Type</th></tr></thead>
+      <tbody></tbody>
+    </table>
+  </div>
+</section>`;
+
+  function setUp(container) {
+    view = container;
+    view.innerHTML = markup;
+    form = view.querySelector("#calc-form");
+    results = view.querySelector("#calc-results");
+    curveBox = view.querySelector("#calc-curve");
+    tableBody = view.querySelector("#calc-table tbody");
+    tableCaption = view.querySelector("#calc-table caption");
+    status = view.querySelector("#calc-status");
+    for (const name of [...fieldNames, "unit"]) inputs[name] = view.querySelector(`#calc-${name}`);
+    view.addEventListener("input", (event) => { if (event.target !== inputs.unit) update(); });
+    form.addEventListener("submit", (event) => event.preventDefault());
+    inputs.unit.addEventListener("change", chooseUnit);
+    view.querySelector("#calc-copy-link").addEventListener("click", copyLink);
+    view.querySelector("#calc-csv").addEventListener("click", () => download(shown.csv, "brelko42-table.csv", "text/csv"));
+    view.querySelector("#calc-json").addEventListener("click", () => download(shown.json, "brelko42-table.json", "application/json"));
+    view.querySelector("#calc-print").addEventListener("click", printTable);
+  }
+
+  // Once the program is loaded: the calculator of this page, then the first results. The
+  // exports are called directly: the program waits for a key meanwhile, and the runtime's
+  // ccall would make any call at such a time wait for the program's end.
+  function start(module) {
+    const text = (value) => module.allocateUTF8(value);
+    wasm = {
+      set(handle, name, value) {
+        const field = text(name);
+        const typed = text(value);
+        module._brelko42_calculator_set(handle, field, typed);
+        module._free(typed);
+        module._free(field);
+      },
+      answer: (handle) => module.UTF8ToString(module._brelko42_calculator_answer(handle)),
+    };
+    calculator = module._brelko42_calculator_new();
+    view.dataset.ready = "yes";
+    update();
+  }
+
+  return { setUp, start, restore, address };
+})();

@@ -1,0 +1,79 @@
+"use strict";
+// The page's two views, the text screen and the calculator, chosen by the address (#screen,
+// #calculator?fields) and by the control at the top: a change of view is a history entry, the
+// calculator's fields replace the current one. While the calculator is shown, the keys and
+// clicks that the text screen would take as the program's stay with the page.
+
+const brelkoViews = (() => {
+  const root = document.documentElement;
+  let calculatorView = null;
+  let calculatorShown = false;
+
+  function viewOf(hash) {
+    return hash.startsWith("#calculator") ? "calculator" : "screen";
+  }
+
+  function show(hash) {
+    const view = viewOf(hash);
+    root.dataset.view = view;
+    calculatorView.hidden = view !== "calculator";
+    for (const link of document.querySelectorAll("#views a")) {
+      if (link.dataset.view === view) link.setAttribute("aria-current", "page");
+      else link.removeAttribute("aria-current");
+    }
+    if (view === "calculator") {
+      brelkoCalculator.restore(hash);
+      if (!calculatorShown) performance.mark("brelko42-calculator");
+      calculatorShown = true;
+    }
+  }
+
+  // The view's control, the calculator's fields and anything else outside the screen are
+  // the page's: the text screen's key and pointer handlers on the document do not see them.
+  function keepFromScreen(event) {
+    if (root.dataset.view === "calculator" || event.target.closest?.("#views")) event.stopPropagation();
+  }
+
+  // The calculator link keeps the fields last shown, so that going back to the calculator
+  // finds them.
+  function followView(event) {
+    const link = event.target.closest("#views a");
+    if (!link) return;
+    event.preventDefault();
+    const target = link.dataset.view === "calculator" ? brelkoCalculator.address() : "#screen";
+    if (viewOf(location.hash) === link.dataset.view) return;
+    history.pushState(null, "", target);
+    show(target);
+    if (link.dataset.view === "screen") document.getElementById("screen").focus({ preventScroll: true });
+  }
+
+  function registerWorker() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("site-worker.js").catch((error) => console.warn("no offline copy:", error));
+    }
+  }
+
+  function setUp() {
+    calculatorView = document.getElementById("calculator-view");
+    brelkoCalculator.setUp(calculatorView);
+    for (const type of ["keydown", "keyup", "keypress", "paste", "mouseup"]) window.addEventListener(type, keepFromScreen, true);
+    document.getElementById("views").addEventListener("click", followView);
+    window.addEventListener("popstate", () => show(location.hash));
+    show(location.hash);
+    registerWorker();
+  }
+
+  // The program's start also starts the calculator, which is made of the same WebAssembly.
+  function hookStart(module) {
+    const programStart = module.onRuntimeInitialized;
+    module.onRuntimeInitialized = () => {
+      programStart();
+      brelkoCalculator.start(module);
+    };
+  }
+
+  return { setUp, hookStart };
+})();
+
+brelkoViews.hookStart(Module);
+document.addEventListener("DOMContentLoaded", brelkoViews.setUp);
