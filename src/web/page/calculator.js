@@ -344,6 +344,7 @@ const brelkoCalculator = (() => {
     calculator = module._brelko42_calculator_new();
     view.dataset.ready = "yes";
     update();
+    performance.mark("brelko42-calculator-ready");
   }
 
   return { setUp, start, restore, address };

@@ -7,7 +7,6 @@
 const brelkoViews = (() => {
   const root = document.documentElement;
   let calculatorView = null;
-  let calculatorShown = false;
 
   function viewOf(hash) {
     return hash.startsWith("#calculator") ? "calculator" : "screen";
@@ -21,11 +20,7 @@ const brelkoViews = (() => {
       if (link.dataset.view === view) link.setAttribute("aria-current", "page");
       else link.removeAttribute("aria-current");
     }
-    if (view === "calculator") {
-      brelkoCalculator.restore(hash);
-      if (!calculatorShown) performance.mark("brelko42-calculator");
-      calculatorShown = true;
-    }
+    if (view === "calculator") brelkoCalculator.restore(hash);
   }
 
   // The view's control, the calculator's fields and anything else outside the screen are
@@ -63,8 +58,13 @@ const brelkoViews = (() => {
     registerWorker();
   }
 
-  // The program's start also starts the calculator, which is made of the same WebAssembly.
+  // The program's start also starts the calculator, which is made of the same WebAssembly;
+  // the program may have been loaded before this script ran.
   function hookStart(module) {
+    if (module.calledRun) {
+      brelkoCalculator.start(module);
+      return;
+    }
     const programStart = module.onRuntimeInitialized;
     module.onRuntimeInitialized = () => {
       programStart();
@@ -75,5 +75,7 @@ const brelkoViews = (() => {
   return { setUp, hookStart };
 })();
 
-brelkoViews.hookStart(Module);
-document.addEventListener("DOMContentLoaded", brelkoViews.setUp);
+document.addEventListener("DOMContentLoaded", () => {
+  brelkoViews.setUp();
+  brelkoViews.hookStart(Module);
+});

@@ -1,0 +1,128 @@
+// The calculator view's figures: the site's size gzip-compressed; the time from navigation
+// until each view can be used (the title on the text screen, the first results in the
+// calculator), with the CPU slowed four times; and how long a typed key in a field takes to
+// bring new results and a new curve, against the next animation frame. Needs the built site
+// and `npm ci`.
+// Usage: node bench/web_calculator_speed.mjs [SITE_DIR] [LOADS]
+import { readdir, readFile } from "node:fs/promises";
+import { join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+import { serveSite } from "../scripts/serve_site.mjs";
+
+const siteDir = resolve(process.argv[2] || "build-web/site");
+const loads = Number(process.argv[3] || 10);
+const keys = 40;
+const throttling = 4;
+const limits = { gzipKB: 150, usableMs: 300, frameMs: 16 };
+
+// Nothing here may hang: the whole run is bounded.
+setTimeout(() => {
+  console.error("web_calculator_speed: no result within 240 s");
+  process.exit(1);
+}, 240000).unref();
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function siteGzip() {
+  let gzip = 0;
+  for (const name of await readdir(siteDir)) gzip += gzipSync(await readFile(join(siteDir, name)), { level: 9 }).length;
+  return gzip;
+}
+
+// Records, for every keydown, when it happened, when the results and the curve had both
+// changed after it, and when the next animation frame began.
+function watchFields() {
+  window.fieldTimes = [];
+  document.addEventListener("keydown", () => {
+    const entry = { down: performance.now(), results: null, curve: null, frame: null };
+    window.fieldTimes.push(entry);
+    requestAnimationFrame((frameTime) => { entry.frame = frameTime; });
+  }, true);
+  document.addEventListener("DOMContentLoaded", () => {
+    const watch = (id, key) => new MutationObserver(() => {
+      const now = performance.now();
+      for (const entry of window.fieldTimes) if (entry[key] === null) entry[key] = now;
+    }).observe(document.getElementById(id), { subtree: true, characterData: true, childList: true, attributes: true });
+    watch("calc-results", "results");
+    watch("calc-curve", "curve");
+  });
+}
+
+// Milliseconds from navigation to the mark, over the loads, at the throttled CPU.
+async function timeToMark(page, cdp, address, mark) {
+  const times = [];
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttling });
+  for (let load = 0; load < loads; ++load) {
+    await page.goto("about:blank");
+    await page.goto(address, { waitUntil: "domcontentloaded" });
+    const found = await page.waitForFunction((name) => performance.getEntriesByName(name)[0]?.startTime, { timeout: 20000, polling: 5 }, mark);
+    times.push(await found.jsonValue());
+  }
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  return times;
+}
+
+async function fieldDelays(page, rate) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  await page.focus("#calc-L");
+  await page.$eval("#calc-L", (input) => input.select());
+  await page.evaluate(() => { window.fieldTimes.length = 0; });
+  for (let key = 0; key < keys; ++key) {
+    // Lengths from 1 to 4 digits, so KL/r walks across the short and the slender part.
+    if (key % 4 === 0) await page.$eval("#calc-L", (input) => input.select());
+    await page.keyboard.type(String((key * 7) % 10));
+    await page.waitForFunction(() => window.fieldTimes.at(-1)?.frame !== null, { timeout: 5000, polling: "raf" });
+  }
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  const times = await page.evaluate(() => window.fieldTimes);
+  const delays = times.map((entry) => Math.max(entry.results, entry.curve) - entry.down);
+  const beforeFrame = times.filter((entry) => entry.results !== null && entry.curve !== null &&
+    Math.max(entry.results, entry.curve) <= entry.frame).length;
+  return { delays, beforeFrame };
+}
+
+const gzip = await siteGzip();
+const server = await serveSite(siteDir, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: process.env.BRELKO42_CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+});
+try {
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await page.evaluateOnNewDocument(watchFields);
+  // The service worker would serve the second and later loads from its cache: the figures
+  // are those of a first visit.
+  await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+  const screen = await timeToMark(page, cdp, `${origin}/#screen`, "brelko42-title");
+  const calculator = await timeToMark(page, cdp, `${origin}/#calculator`, "brelko42-calculator-ready");
+  await page.goto(`${origin}/#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2`, { waitUntil: "load" });
+  await page.waitForSelector("#calculator-view[data-ready=yes]");
+  const fast = await fieldDelays(page, 1);
+  const slow = await fieldDelays(page, throttling);
+
+  const ms = (values) => `median ${median(values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
+  console.log(`site ${siteDir}: gzip ${(gzip / 1024).toFixed(1)} KB (limit ${limits.gzipKB} KB)`);
+  console.log(`at ${throttling}x CPU throttling, over ${loads} first visits (limit ${limits.usableMs} ms):`);
+  console.log(`  #screen, navigation to the title: ${ms(screen)}`);
+  console.log(`  #calculator, navigation to the first results: ${ms(calculator)}`);
+  for (const [name, found] of [["unthrottled", fast], [`${throttling}x throttled`, slow]]) {
+    console.log(`key in a field to new results and curve, ${name}: ${ms(found.delays)}; ` +
+      `${found.beforeFrame} of ${keys} keys before the next animation frame (limit ${limits.frameMs} ms)`);
+  }
+  const met = gzip / 1024 <= limits.gzipKB && median(screen) <= limits.usableMs && median(calculator) <= limits.usableMs &&
+    fast.beforeFrame === keys && Math.max(...fast.delays) <= limits.frameMs;
+  console.log(met ? "all within their limits" : "NOT within the limits");
+  process.exitCode = met ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+}
