@@ -11,6 +11,8 @@ BRELKO42_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
   clang libclang-rt-14-dev valgrind time python3 tmux lintian
+  xvfb xdotool imagemagick x11-utils xterm rxvt-unicode stterm kitty mlterm screen
+  libgl1-mesa-dri fonts-dejavu-core
 )
 # The Debian package: dpkg-shlibdeps (dpkg-dev) reads the dependencies off the program, which
 # CPack finds with file.

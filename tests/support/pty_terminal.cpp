@@ -22,8 +22,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/utf8.hpp"
+#include "support/apc_filter.hpp"
 #include "support/child_environment.hpp"
+#include "support/trace_screen.hpp"
 
 namespace brelko::testing {
 
@@ -36,8 +37,6 @@ constexpr milliseconds kTypeStall{5000};
 constexpr milliseconds kPumpLimit{10000};
 constexpr milliseconds kExitPollInterval{10};
 constexpr std::size_t kReadChunk = 16384;
-// libvterm marks the right half of a double-width character with this value.
-constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
 
 [[noreturn]] void throwErrno(const char* what)
 {
@@ -233,67 +232,18 @@ void PtyTerminal::show(std::string_view bytes)
             }
         }
         if (first == nullptr) break;
-        const std::string part = withoutApc(std::string_view(rawOutput_).substr(fed, queryEnd - fed));
+        const std::string part = apcFilter_.pass(std::string_view(rawOutput_).substr(fed, queryEnd - fed));
         vterm_input_write(vterm_, part.data(), part.size());
         toChild_ += first->answer;
         fed = queryEnd;
         queriesSeenUpTo_ = queryEnd;
     }
-    const std::string rest = withoutApc(std::string_view(rawOutput_).substr(fed));
+    const std::string rest = apcFilter_.pass(std::string_view(rawOutput_).substr(fed));
     vterm_input_write(vterm_, rest.data(), rest.size());
     // A query still to come may have begun in the last few bytes; none can lie before them.
     std::size_t longest = 0;
     for (const QueryAnswer& a : answers_) longest = std::max(longest, a.query.size());
     if (longest > 0 && rawOutput_.size() >= longest) queriesSeenUpTo_ = std::max(queriesSeenUpTo_, rawOutput_.size() - longest + 1);
-}
-
-// libvterm 0.1.4 does not know APC strings and would draw their payload as text, where an
-// xterm ignores them; so they are taken out here (the kitty graphics protocol uses them).
-// An ESC at the end of one read is held until the next shows what it starts.
-std::string PtyTerminal::withoutApc(std::string_view bytes)
-{
-    constexpr char kEsc = '\033';
-    constexpr char kCancel = '\030';
-    constexpr char kSubstitute = '\032';
-    std::string shown;
-    for (char c : bytes) {
-        switch (apcState_) {
-        case ApcState::Ground:
-            if (c == kEsc) apcState_ = ApcState::Escape;
-            else shown += c;
-            break;
-        case ApcState::Escape:
-            if (c == '_') {
-                apcState_ = ApcState::String;
-                break;
-            }
-            shown += kEsc;
-            if (c != kEsc) {
-                shown += c;
-                apcState_ = ApcState::Ground;
-            }
-            break;
-        case ApcState::String:
-            if (c == kEsc) apcState_ = ApcState::StringEscape;
-            else if (c == kCancel || c == kSubstitute) apcState_ = ApcState::Ground;
-            break;
-        case ApcState::StringEscape:
-            // ST ends the string; an ESC followed by anything else ends it and starts a sequence.
-            if (c == '\\') {
-                apcState_ = ApcState::Ground;
-            } else if (c == '_') {
-                apcState_ = ApcState::String;
-            } else if (c == kEsc) {
-                apcState_ = ApcState::Escape;
-            } else {
-                shown += kEsc;
-                shown += c;
-                apcState_ = ApcState::Ground;
-            }
-            break;
-        }
-    }
-    return shown;
 }
 
 void PtyTerminal::writePending()
@@ -380,23 +330,7 @@ void PtyTerminal::pump(milliseconds quiet)
     }
 }
 
-std::string PtyTerminal::row(int rowNumber) const
-{
-    int rows = 0;
-    int cols = 0;
-    vterm_get_size(vterm_, &rows, &cols);
-    if (rowNumber < 1 || rowNumber > rows) throw std::out_of_range("pty_terminal: no such row");
-    std::u32string text;
-    for (int col = 0; col < cols; ++col) {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(vtermScreen_, VTermPos{rowNumber - 1, col}, &cell);
-        if (cell.chars[0] == kWideContinuation) continue;
-        if (cell.chars[0] == 0) text += U' ';
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += cell.chars[i];
-    }
-    text.erase(text.find_last_not_of(U' ') + 1);
-    return encodeUtf8(text);
-}
+std::string PtyTerminal::row(int rowNumber) const { return screenRow(vterm_, vtermScreen_, rowNumber); }
 
 std::vector<std::string> PtyTerminal::screen() const
 {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/apc_filter.hpp"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -112,7 +114,6 @@ private:
     void readOnce();
     // Feeds output to libvterm, stopping after each query the harness answers to type it.
     void show(std::string_view bytes);
-    std::string withoutApc(std::string_view bytes);
     void writePending();
     bool reaped();
     friend struct VtermCallbacks;
@@ -128,8 +129,7 @@ private:
     std::vector<QueryAnswer> answers_;
     bool ownDeviceAttributes_ = false;
     std::size_t queriesSeenUpTo_ = 0;  // offset in rawOutput_ up to which queries were answered
-    enum class ApcState { Ground, Escape, String, StringEscape };
-    ApcState apcState_ = ApcState::Ground;
+    ApcFilter apcFilter_;
     std::string rawOutput_;
     std::string toChild_;
     std::string initialStty_;
