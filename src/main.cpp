@@ -102,8 +102,11 @@ int main(int argc, char** argv)
     }
     // A signal that ends the process (SIGTERM, SIGHUP, SIGQUIT, ...) and came while the run
     // worked without waiting (a hard copy on its way to the printer) still ends it by that signal.
-    if (result.outcome == brelko::RunOutcome::Finished && brelko::terminationPending())
-        result = brelko::RunResult{brelko::RunOutcome::Terminated, brelko::takePendingSignal()};
+    if (result.outcome == brelko::RunOutcome::Finished) {
+        const brelko::Interruption left = brelko::pendingInterruption(brelko::SignalTaking::Leave);
+        if (left.kind == brelko::Interruption::Kind::End)
+            result = brelko::RunResult{brelko::RunOutcome::Terminated, left.signal};
+    }
     const int status = exitStatusOf(result);
     if (result.outcome == brelko::RunOutcome::Terminated) {
         std::signal(result.signal, SIG_DFL);

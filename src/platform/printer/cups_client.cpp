@@ -144,7 +144,7 @@ namespace {
 class SpoolerWait {
 public:
     SpoolerWait(const SpoolerBounds& bounds, std::string server)
-        : bounds_(bounds), server_(std::move(server)), signalAtStart_(peekPendingSignal())
+        : bounds_(bounds), server_(std::move(server)), signalAtStart_(pendingInterruption(SignalTaking::Leave).signal)
     {
     }
 
@@ -157,12 +157,8 @@ public:
     bool keepWaiting()
     {
         if (trouble_) return false;
-        const int signo = peekPendingSignal();
-        if (signo != 0 && signo != signalAtStart_) {
-            if (signo == SIGINT)
-                giveUp(SpoolerTrouble::Kind::BreakKey, "the break key was pressed", 0);
-            else
-                giveUp(SpoolerTrouble::Kind::Signal, "the run was ended by a signal", signo);
+        if (const std::optional<SpoolerTrouble> cut = cutShort()) {
+            trouble_ = cut;
         } else if (breakTyped()) {
             giveUp(SpoolerTrouble::Kind::BreakKey, "the break key was pressed", 0);
         } else if (Clock::now() >= deadline_) {
@@ -180,17 +176,23 @@ public:
     // After a connect that failed: a signal that cancelled it, or no spooler there.
     SpoolerTrouble connectTrouble() const
     {
-        const int signo = peekPendingSignal();
-        if (signo != 0 && signo != signalAtStart_) {
-            if (signo == SIGINT) return {SpoolerTrouble::Kind::BreakKey, "the break key was pressed", 0};
-            return {SpoolerTrouble::Kind::Signal, "the run was ended by a signal", signo};
-        }
+        if (const std::optional<SpoolerTrouble> cut = cutShort()) return *cut;
         return {SpoolerTrouble::Kind::Unreachable,
                 "no print spooler answers at " + server_ + " within " + std::to_string(secondsOf(bounds_.connect)) + " s",
                 0};
     }
 
 private:
+    // A signal that came since the exchange began, left pending for the wait that follows.
+    std::optional<SpoolerTrouble> cutShort() const
+    {
+        const Interruption interruption = pendingInterruption(SignalTaking::Leave);
+        if (interruption.signal == 0 || interruption.signal == signalAtStart_) return std::nullopt;
+        if (interruption.kind == Interruption::Kind::Break)
+            return SpoolerTrouble{SpoolerTrouble::Kind::BreakKey, "the break key was pressed", 0};
+        return SpoolerTrouble{SpoolerTrouble::Kind::Signal, "the run was ended by a signal", interruption.signal};
+    }
+
     void giveUp(SpoolerTrouble::Kind kind, std::string reason, int signo)
     {
         trouble_ = SpoolerTrouble{kind, std::move(reason), signo};

@@ -24,16 +24,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds kSlice{100};
 constexpr double kLongestLimitSeconds = 24 * 60 * 60;
 
-void honourSignals()
-{
-    const int signo = peekPendingSignal();
-    if (signo == SIGINT) {
-        takePendingSignal();
-        throw BreakRequested{};
-    }
-    if (signo != 0) throw TerminationRequested{signo};
-}
-
 }  // namespace
 
 std::optional<milliseconds> printerTimeLimit(const char* setting)
@@ -68,7 +58,8 @@ WaitEnd DestinationWait::wait(int fd, short events, milliseconds pause)
     const Clock::time_point start = Clock::now();
     const bool paused = pause != milliseconds::max();
     for (;;) {
-        honourSignals();
+        // An ending signal stays pending: the run's end still sees it once the printer is closed.
+        honourPendingSignal(SignalTaking::TakeBreak);
         const Clock::time_point now = Clock::now();
         if (now >= deadline_) return WaitEnd::LimitPassed;
         if (paused && now - start >= pause) return WaitEnd::Ready;

@@ -36,7 +36,8 @@ void endAsTheWaitSays(const SpoolerTrouble& trouble)
     case SpoolerTrouble::Kind::Signal:
         throw TerminationRequested{trouble.signal};
     case SpoolerTrouble::Kind::BreakKey:
-        if (peekPendingSignal() == SIGINT) takePendingSignal();
+        // The SIGINT that cut the exchange short, if it was one, is taken with it.
+        pendingInterruption(SignalTaking::TakeBreak);
         throw BreakRequested{};
     default:
         return;

@@ -6,16 +6,23 @@
 #include "platform/process/write_all.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <type_traits>
 #include <unistd.h>
+
+#include "console/console.hpp"
 
 namespace brelko {
 
 namespace {
 
-volatile std::sig_atomic_t pendingSignal = 0;
+// Read and written through std::atomic_ref alone, but for the spooler's library, which is
+// handed its address and only reads it.
+alignas(std::atomic_ref<int>::required_alignment) int pendingSignal = 0;
+static_assert(std::atomic_ref<int>::is_always_lock_free, "a signal handler may only use a lock-free atomic");
+
+std::atomic_ref<int> pendingFlag() { return std::atomic_ref<int>(pendingSignal); }
 
 // Signals whose default action ends the process, taken at the next wait as SIGTERM is.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
@@ -35,10 +42,19 @@ volatile std::sig_atomic_t crashRestoreReady = 0;
 
 bool ending(int signo) { return signo != 0 && signo != SIGINT; }
 
+// The first ending signal stays: no later one replaces it, SIGINT least of all.
 void recordSignal(int signo)
 {
-    if (ending(pendingSignal)) return;
-    pendingSignal = signo;
+    std::atomic_ref<int> flag = pendingFlag();
+    int seen = flag.load();
+    while (!ending(seen) && !flag.compare_exchange_weak(seen, signo)) {
+    }
+}
+
+Interruption interruptionOf(int signo)
+{
+    if (signo == 0) return {};
+    return {signo == SIGINT ? Interruption::Kind::Break : Interruption::Kind::End, signo};
 }
 
 // Async-signal-safe only: the modes, one write, and the signal again with its default action.
@@ -76,23 +92,33 @@ void installRunSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int takePendingSignal()
+Interruption pendingInterruption(SignalTaking taking)
 {
-    const int signo = pendingSignal;
-    pendingSignal = 0;
-    return signo;
+    std::atomic_ref<int> flag = pendingFlag();
+    switch (taking) {
+    case SignalTaking::TakeAny: return interruptionOf(flag.exchange(0));
+    case SignalTaking::TakeBreak: {
+        int seen = SIGINT;
+        if (flag.compare_exchange_strong(seen, 0)) return interruptionOf(SIGINT);
+        return interruptionOf(seen);
+    }
+    case SignalTaking::Leave: break;
+    }
+    return interruptionOf(flag.load());
 }
 
-int peekPendingSignal() { return pendingSignal; }
+void honourPendingSignal(SignalTaking taking)
+{
+    const Interruption interruption = pendingInterruption(taking);
+    if (interruption.kind == Interruption::Kind::Break) throw BreakRequested{};
+    if (interruption.kind == Interruption::Kind::End) throw TerminationRequested{interruption.signal};
+}
 
 int* pendingSignalWord()
 {
-    static_assert(std::is_same_v<std::sig_atomic_t, int>);
     // The library reads it afresh on each turn of its wait, after a system call.
-    return const_cast<int*>(&pendingSignal);
+    return &pendingSignal;
 }
-
-bool terminationPending() { return ending(pendingSignal); }
 
 void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError)
 {

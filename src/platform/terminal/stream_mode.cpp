@@ -18,12 +18,7 @@ namespace {
 constexpr char32_t kCtrlC = 3;
 
 // A break (SIGINT) while a line is read abandons the run as Ctrl-C does; SIGTERM and SIGHUP end it.
-void takeSignal()
-{
-    const int signo = takePendingSignal();
-    if (signo == SIGINT) throw BreakRequested{};
-    if (signo != 0) throw TerminationRequested{signo};
-}
+void takeSignal() { honourPendingSignal(SignalTaking::TakeAny); }
 
 constexpr char kCtrlCByte = 3;
 // 255 characters of up to four bytes each, and the first byte.

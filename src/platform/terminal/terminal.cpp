@@ -26,10 +26,10 @@ void Terminal::restore() noexcept { session_.restore(screen_.takeLastRows()); }
 Key Terminal::readKey(KeyWait)
 {
     for (;;) {
-        if (const int signo = takePendingSignal(); signo != 0) {
-            if (signo == SIGINT) return Key::of(KeyCode::Break);
-            throw TerminationRequested{signo};
-        }
+        // At a wait for a key, a break is the break key.
+        const Interruption interruption = pendingInterruption(SignalTaking::TakeAny);
+        if (interruption.kind == Interruption::Kind::Break) return Key::of(KeyCode::Break);
+        if (interruption.kind == Interruption::Kind::End) throw TerminationRequested{interruption.signal};
         // Bytes that were waiting may have made no key (an answer to a query, a resize).
         if (screen_.drawDeferred() && !keys_.inputPending()) screen_.redraw();
         const TerminalKeys::Event event = keys_.next();

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         installRunSignals();
-        takePendingSignal();
+        pendingInterruption(SignalTaking::TakeAny);
         char pattern[] = "/tmp/brelko42-stall-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        takePendingSignal();
+        pendingInterruption(SignalTaking::TakeAny);
         fs::remove_all(dir_);
     }
 
@@ -312,9 +312,9 @@ TEST_F(StallTest, BreakKeyAndSignalsEndTheWait)
             EXPECT_LT(took, 10s) << name << ": the wait did not reach its limit";
             EXPECT_EQ(ending.breakRequested, way.breakRequested) << name;
             EXPECT_EQ(ending.terminationSignal, way.terminationSignal) << name;
-            EXPECT_EQ(peekPendingSignal(), way.signalPending ? way.terminationSignal : 0)
+            EXPECT_EQ(pendingInterruption(SignalTaking::Leave).signal, way.signalPending ? way.terminationSignal : 0)
                 << name << ": a termination signal stays pending for the end of the run; a break is taken";
-            takePendingSignal();
+            pendingInterruption(SignalTaking::TakeAny);
             port.close();
         }
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.hpp"
 #include "platform/process/signals.hpp"
 
 namespace brelko {
@@ -44,46 +45,126 @@ std::string nameOf(int signo)
     }
 }
 
+Interruption breakBy() { return {Interruption::Kind::Break, SIGINT}; }
+Interruption endBy(int signo) { return {Interruption::Kind::End, signo}; }
+
+std::string describe(const Interruption& interruption)
+{
+    switch (interruption.kind) {
+    case Interruption::Kind::None: return "none";
+    case Interruption::Kind::Break: return "a break by " + nameOf(interruption.signal);
+    case Interruption::Kind::End: return "an end by " + nameOf(interruption.signal);
+    }
+    return "?";
+}
+
+const char* takingName(SignalTaking taking)
+{
+    switch (taking) {
+    case SignalTaking::TakeAny: return "taking any";
+    case SignalTaking::TakeBreak: return "taking a break";
+    case SignalTaking::Leave: return "leaving it";
+    }
+    return "?";
+}
+
+std::string raisedNames(const std::vector<int>& raised)
+{
+    std::string name;
+    for (const int signo : raised) name += nameOf(signo) + " ";
+    return name;
+}
+
 // A termination waiting to be taken is never replaced by a later break, nor by a later
-// termination.
+// termination; a termination after a break replaces it. Taking leaves nothing pending.
 TEST(RunSignals, ATerminationOutranksTheSignalsAfterIt)
 {
     const struct {
         std::vector<int> raised;
-        int taken;
+        Interruption taken;
     } cases[] = {
-        {{}, 0},
-        {{SIGINT}, SIGINT},
-        {{SIGTERM}, SIGTERM},
-        {{SIGHUP}, SIGHUP},
-        {{SIGINT, SIGINT}, SIGINT},
-        {{SIGINT, SIGTERM}, SIGTERM},
-        {{SIGINT, SIGHUP}, SIGHUP},
-        {{SIGTERM, SIGINT}, SIGTERM},
-        {{SIGHUP, SIGINT}, SIGHUP},
-        {{SIGTERM, SIGHUP}, SIGTERM},
-        {{SIGHUP, SIGTERM}, SIGHUP},
-        {{SIGUSR1, SIGINT}, SIGUSR1},
-        {{SIGINT, SIGUSR1}, SIGUSR1},
+        {{}, {}},
+        {{SIGINT}, breakBy()},
+        {{SIGTERM}, endBy(SIGTERM)},
+        {{SIGHUP}, endBy(SIGHUP)},
+        {{SIGINT, SIGINT}, breakBy()},
+        {{SIGINT, SIGTERM}, endBy(SIGTERM)},
+        {{SIGINT, SIGHUP}, endBy(SIGHUP)},
+        {{SIGTERM, SIGINT}, endBy(SIGTERM)},
+        {{SIGHUP, SIGINT}, endBy(SIGHUP)},
+        {{SIGTERM, SIGHUP}, endBy(SIGTERM)},
+        {{SIGHUP, SIGTERM}, endBy(SIGHUP)},
+        {{SIGUSR1, SIGINT}, endBy(SIGUSR1)},
+        {{SIGINT, SIGUSR1}, endBy(SIGUSR1)},
     };
     for (const auto& c : cases) {
-        std::string name;
-        for (const int signo : c.raised) name += nameOf(signo) + " ";
-        bool pending = false;
-        int taken = 0, after = 0;
+        const std::string name = raisedNames(c.raised);
+        Interruption seen, taken, after;
         {
             const SavedHandlers saved;
             installRunSignals();
             for (const int signo : c.raised) std::raise(signo);
-            pending = terminationPending();
-            taken = takePendingSignal();
-            after = takePendingSignal();
+            seen = pendingInterruption(SignalTaking::Leave);
+            taken = pendingInterruption(SignalTaking::TakeAny);
+            after = pendingInterruption(SignalTaking::Leave);
         }
-        EXPECT_EQ(pending, c.taken != 0 && c.taken != SIGINT) << name;
-        EXPECT_EQ(nameOf(taken), nameOf(c.taken)) << name;
-        EXPECT_EQ(after, 0) << name << ": taking clears it";
-        EXPECT_FALSE(terminationPending()) << name << ": taken";
+        EXPECT_EQ(describe(seen), describe(c.taken)) << name << ": looked at";
+        EXPECT_EQ(describe(taken), describe(c.taken)) << name;
+        EXPECT_EQ(describe(after), "none") << name << ": taking leaves it empty";
     }
+}
+
+// What each way of taking takes, and what it leaves for the next look.
+TEST(RunSignals, EachCallSaysWhatItTakes)
+{
+    const struct {
+        std::vector<int> raised;
+        SignalTaking taking;
+        Interruption met;
+        Interruption left;
+    } cases[] = {
+        {{}, SignalTaking::TakeAny, {}, {}},
+        {{SIGINT}, SignalTaking::TakeAny, breakBy(), {}},
+        {{SIGTERM}, SignalTaking::TakeAny, endBy(SIGTERM), {}},
+        {{SIGINT}, SignalTaking::TakeBreak, breakBy(), {}},
+        {{SIGTERM}, SignalTaking::TakeBreak, endBy(SIGTERM), endBy(SIGTERM)},
+        {{SIGINT, SIGHUP}, SignalTaking::TakeBreak, endBy(SIGHUP), endBy(SIGHUP)},
+        {{SIGINT}, SignalTaking::Leave, breakBy(), breakBy()},
+        {{SIGTERM}, SignalTaking::Leave, endBy(SIGTERM), endBy(SIGTERM)},
+        {{}, SignalTaking::Leave, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = raisedNames(c.raised) + takingName(c.taking);
+        Interruption met, left;
+        {
+            const SavedHandlers saved;
+            installRunSignals();
+            for (const int signo : c.raised) std::raise(signo);
+            met = pendingInterruption(c.taking);
+            left = pendingInterruption(SignalTaking::TakeAny);
+        }
+        EXPECT_EQ(describe(met), describe(c.met)) << name;
+        EXPECT_EQ(describe(left), describe(c.left)) << name << ": left pending";
+    }
+}
+
+// A wait inside a statement throws what the signal means; with nothing pending it goes on.
+TEST(RunSignals, AWaitThrowsTheBreakOrTheEnd)
+{
+    const SavedHandlers saved;
+    installRunSignals();
+    EXPECT_NO_THROW(honourPendingSignal(SignalTaking::TakeAny));
+    std::raise(SIGINT);
+    EXPECT_THROW(honourPendingSignal(SignalTaking::TakeBreak), BreakRequested);
+    std::raise(SIGHUP);
+    try {
+        honourPendingSignal(SignalTaking::TakeBreak);
+        ADD_FAILURE() << "SIGHUP did not end the wait";
+    } catch (const TerminationRequested& end) {
+        EXPECT_EQ(end.signal, SIGHUP);
+    }
+    EXPECT_EQ(describe(pendingInterruption(SignalTaking::TakeAny)), describe(endBy(SIGHUP)))
+        << "an end stays pending where a break is taken";
 }
 
 }  // namespace
