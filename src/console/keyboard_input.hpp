@@ -1,5 +1,5 @@
-// The five ways the dialogues read the keyboard: three prompts that repeat until the
-// answer is readable, a whole-line reader, and a single key.
+// The six ways the dialogues read the keyboard: three prompts that repeat until the
+// answer is readable, a whole-line reader, and a single key, with or without Alt.
 #pragma once
 
 #include <cstdint>

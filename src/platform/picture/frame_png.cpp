@@ -39,7 +39,8 @@ std::string framePng(const GraphicsFrame& frame)
     image.height = GraphicsFrame::kHeight;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = static_cast<png_uint_32>(kFramePalette.size());
-    // No row filters and a low deflate level: a third of the time for a few hundred bytes more.
+    // No row filters and a low deflate level: the frame is made once, at the title, where its
+    // time counts and a few bytes do not.
     image.flags = PNG_IMAGE_FLAG_FAST;
 
     std::string png(kFirstBuffer, '\0');

@@ -10,14 +10,14 @@
 
 namespace brelko {
 
-// The setting's value, or null when it is unset. Nothing is opened or loaded here; the
-// destination is reached when the first byte is printed.
 // The waits of the printer with the time limit that BRELKO42_PRINTER_TIMEOUT (the
 // setting's value, or null) gives; a value that is no limit is said on standard error and
 // the default is used.
 PrinterWaitSettings printerWaitSettings(const char* timeoutSetting);
 
-// A destination that is not ready is waited for as `wait` says.
+// `setting`: the value of BRELKO42_PRINTER, or null when it is unset. Nothing is opened or
+// loaded here; the destination is reached when the first byte is printed. A destination that
+// is not ready is waited for as `wait` says.
 std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, const PrinterWaitSettings& wait = {});
 
 }  // namespace brelko

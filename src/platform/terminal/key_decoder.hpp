@@ -28,9 +28,9 @@ struct InputCode {
 };
 
 // A code gives at most one key. A whole escape sequence that is a form of the key table
-// taken for the entry is that key; any other is a key without a character. Each byte that is not part of a valid UTF-8 character is the
-// character U+FFFD, as it is wherever text is decoded, and the code that broke a character off
-// is read again on its own. A key that comes after an Esc within the delay, a character or a
+// taken for the entry is that key; any other is a key without a character. Each byte that is
+// not part of a valid UTF-8 character is the character U+FFFD, as it is wherever text is
+// decoded, and the code that broke a character off is read again on its own. A key that comes after an Esc within the delay, a character or a
 // key of the entry, is that key pressed with Alt; everything else after an Esc that turns out
 // to begin no sequence is read again after the Esc key.
 class KeyDecoder {
