@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "batch/batch_tool.hpp"
+#include "batch/cli/batch_tool.hpp"
 #include "run/run_program.hpp"
 #include "platform/terminal/line_terminal.hpp"
 #include "platform/printer/printer_ports.hpp"

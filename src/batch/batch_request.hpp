@@ -1,14 +1,18 @@
 // What one batch command asks for, after its options have been read and checked: the
-// command, the material, the column case or the KL/r range, and the output format.
+// command, the material, the column case (with the shape its r came from) or the KL/r range,
+// the shape pattern, and the output format.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "batch/shape_table.hpp"
 #include "driver/program.hpp"
 
 namespace brelko {
 
-enum class BatchCommand { Solve, Table };
+enum class BatchCommand { Solve, Table, Shapes };
 
 enum class OutputFormat { Text, Csv, Json, Svg };
 
@@ -16,9 +20,11 @@ struct BatchRequest {
     BatchCommand command = BatchCommand::Table;
     OutputFormat format = OutputFormat::Text;
     Material material;
-    ColumnCase column;  // solve only
-    std::int16_t lowestKLr = 1;  // table only
+    ColumnCase column;                 // solve only
+    std::optional<ShapeRadius> shape;  // solve with --shape: column.r is its r
+    std::int16_t lowestKLr = 1;        // table only
     std::int16_t highestKLr = 200;
+    std::string pattern;  // shapes only
 };
 
 }  // namespace brelko

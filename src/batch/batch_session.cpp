@@ -1,4 +1,5 @@
-// The engine calls of the single-column solve and of the table run, without their dialogues.
+// A solved case stored as the single-column run stores it, and the engine calls of the table
+// run, without their dialogues.
 #include "batch/batch_session.hpp"
 
 #include "engine/column_formula.hpp"
@@ -19,6 +20,17 @@ void BatchSession::solveCase(const ColumnCase& column)
         columnStresses(program_.slendernessRatio, program_.Cc, program_.material.E, program_.material.Fy);
     storeCaseRow(program_.caseLog, program_.caseIndex, result.typeLabel, column.K, column.L, column.r, result.Scr,
                  result.FS, result.Fa);
+}
+
+void BatchSession::storeCase(const ColumnCase& column, const ColumnSolution& solution)
+{
+    program_.column = column;
+    program_.Cc = solution.Cc;
+    program_.caseIndex = 1;
+    program_.firstUnprinted = 1;
+    program_.slendernessRatio = solution.KLr;
+    storeCaseRow(program_.caseLog, program_.caseIndex, solution.typeLabel, column.K, column.L, column.r, solution.Scr,
+                 solution.FS, solution.Fa);
 }
 
 void BatchSession::fillRange(std::int16_t lowest, std::int16_t highest)

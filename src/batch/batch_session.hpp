@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/batch_devices.hpp"
+#include "batch/column_solution.hpp"
 #include "driver/program.hpp"
 
 namespace brelko {
@@ -16,11 +17,15 @@ public:
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;
 
-    // Each of the two runs first computes Cc from the material, as the driver does once the
-    // entry is confirmed. Then: the single-column solve of one case into CaseLog row 1, as the
-    // first case after column entry; or the table fill of lowest to highest, started as the
-    // range entry leaves it.
+    // Cc computed from the material, as the driver does once the entry is confirmed, then the
+    // single-column solve of one case into CaseLog row 1, as the first case after column
+    // entry. An engine fault is thrown as FatalError with the values reached so far stored.
     void solveCase(const ColumnCase& column);
+    // A solved case stored into CaseLog row 1 as the first case after column entry, with
+    // the Cc and KL/r it was solved with.
+    void storeCase(const ColumnCase& column, const ColumnSolution& solution);
+    // Cc computed from the material, as the driver does once the entry is confirmed, then
+    // the table fill of lowest to highest, started as the range entry leaves it.
     void fillRange(std::int16_t lowest, std::int16_t highest);
 
     Program& program() { return program_; }

@@ -1,4 +1,5 @@
-// CSV rows of the stores. No field needs quoting: numbers and the two type labels only.
+// CSV rows of the stores. No field needs quoting: numbers, the two type labels, shape labels
+// and axis letters only.
 #include "batch/csv_output.hpp"
 
 #include <initializer_list>
@@ -27,10 +28,16 @@ void appendStresses(std::string& out, float Scr, float FS, float Fa, std::string
 
 }  // namespace
 
-std::string caseCsv(const Program& program)
+std::string caseCsv(const Program& program, const std::optional<ShapeRadius>& shape)
 {
     const CaseRow& row = program.caseLog.row(1);
-    std::string out = "K,L,r,KLr,Scr,FS,Fa,Type\n";
+    std::string out = shape ? "shape,axis,K,L,r,KLr,Scr,FS,Fa,Type\n" : "K,L,r,KLr,Scr,FS,Fa,Type\n";
+    if (shape) {
+        out += shape->shape->label;
+        out += ',';
+        out += axisLetter(shape->axis);
+        out += ',';
+    }
     appendFields(out, {row.K, row.L, row.r, program.slendernessRatio});
     appendStresses(out, row.Scr, row.FS, row.Fa, row.typeLabel);
     return out;

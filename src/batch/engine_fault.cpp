@@ -20,24 +20,29 @@ std::string listed(std::initializer_list<NamedValue> values)
     return "(" + out + ")";
 }
 
-std::string valuesGiven(FailurePlace place, const Program& program)
+std::string valuesGiven(FailurePlace place, const FaultValues& values)
 {
-    const Material& material = program.material;
     switch (place) {
-    case FailurePlace::SlendernessRatio:
-        return listed({{"K", program.column.K}, {"L", program.column.L}, {"r", program.column.r}});
-    case FailurePlace::ShortFormula:
-        return listed({{"KL/r", program.slendernessRatio}, {"Cc", program.Cc}, {"Fy", material.Fy}});
-    case FailurePlace::SlenderFormula: return listed({{"KL/r", program.slendernessRatio}, {"E", material.E}});
-    default: return listed({{"E", material.E}, {"Fy", material.Fy}});
+    case FailurePlace::SlendernessRatio: return listed({{"K", values.K}, {"L", values.L}, {"r", values.r}});
+    case FailurePlace::ShortFormula: return listed({{"KL/r", values.KLr}, {"Cc", values.Cc}, {"Fy", values.Fy}});
+    case FailurePlace::SlenderFormula: return listed({{"KL/r", values.KLr}, {"E", values.E}});
+    default: return listed({{"E", values.E}, {"Fy", values.Fy}});
     }
 }
 
 }  // namespace
 
+std::string engineFaultMessage(const FatalError& failure, const FaultValues& values)
+{
+    return std::string(messageOf(failure.error)) + " " + valuesGiven(failure.place, values);
+}
+
 std::string engineFaultMessage(const FatalError& failure, const Program& program)
 {
-    return std::string(messageOf(failure.error)) + " " + valuesGiven(failure.place, program);
+    const Material& material = program.material;
+    const ColumnCase& column = program.column;
+    return engineFaultMessage(failure, {material.E, material.Fy, column.K, column.L, column.r,
+                                        program.slendernessRatio, program.Cc});
 }
 
 }  // namespace brelko

@@ -1,16 +1,13 @@
 // JSON written member by member so that each number is the shortest single-precision decimal
-// (a JSON library would write the value widened to double); strings are escaped by nlohmann.
+// (a JSON library would write the value widened to double).
 #include "batch/json_output.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include "batch/json_text.hpp"
 #include "batch/shortest_decimal.hpp"
 
 namespace brelko {
 
 namespace {
-
-std::string jsonString(const std::string& text) { return nlohmann::json(text).dump(); }
 
 std::string member(std::string_view key, const std::string& value)
 {
@@ -34,13 +31,22 @@ std::string opening(const Program& program)
            ",\n  " + number("Cc", program.Cc) + ",\n";
 }
 
+std::string shapeMember(const ShapeRadius& shape)
+{
+    return member("shape", "{" + member("name", jsonString(shape.shape->label)) + ", " +
+                               member("type", jsonString(shape.shape->type)) + ", " +
+                               member("axis", jsonString(std::string(1, axisLetter(shape.axis)))) + ", " +
+                               member("units", jsonString(unitsName(shape.shape->units))) + "}");
+}
+
 }  // namespace
 
-std::string caseJson(const Program& program)
+std::string caseJson(const Program& program, const std::optional<ShapeRadius>& shape)
 {
     const CaseRow& row = program.caseLog.row(1);
     std::string out = opening(program);
     out += "  " + member("identification", jsonString(program.column.identification)) + ",\n";
+    if (shape) out += "  " + shapeMember(*shape) + ",\n";
     out += "  \"rows\": [\n    {" + number("K", row.K) + ", " + number("L", row.L) + ", " + number("r", row.r) + ", " +
            number("KLr", program.slendernessRatio) + ", " + stressMembers(row.Scr, row.FS, row.Fa, row.typeLabel) +
            "}\n  ]\n}\n";

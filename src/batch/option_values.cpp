@@ -15,30 +15,14 @@ namespace {
 
 constexpr std::size_t kQuotedLength = 40;
 
-// The value as a message shows it: quoted, shortened, with no byte that could upset a terminal.
-std::string quoted(std::string_view text)
-{
-    std::string shown;
-    for (const char c : text.substr(0, kQuotedLength)) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
-    }
-    if (text.size() > kQuotedLength) shown += "...";
-    return "\"" + shown + "\"";
-}
-
-[[noreturn]] void refuse(std::string_view option, std::string_view problem)
-{
-    throw UsageError{std::string(option) + ": " + std::string(problem)};
-}
 
 // A prompt reads an answer without digits as 0; on a command line it is a mistake.
 void requireDigits(std::string_view option, std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }))
-        refuse(option, "the value is empty");
+        refuseOption(option, "the value is empty");
     if (std::none_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        refuse(option, quoted(text) + " is not a number");
+        refuseOption(option, quotedValue(text) + " is not a number");
 }
 
 bool spellsNonFinite(std::string_view text)
@@ -56,15 +40,31 @@ void refuseFault(std::string_view option, std::string_view text, AnswerFault fau
 {
     switch (fault) {
     case AnswerFault::None: return;
-    case AnswerFault::Overflow: refuse(option, quoted(text) + " is " + std::string(overflow));
-    case AnswerFault::TypeMismatch: refuse(option, quoted(text) + " is not a whole number");
+    case AnswerFault::Overflow: refuseOption(option, quotedValue(text) + " is " + std::string(overflow));
+    case AnswerFault::TypeMismatch: refuseOption(option, quotedValue(text) + " is not a whole number");
     case AnswerFault::Unreadable:
-        if (spellsNonFinite(text)) refuse(option, quoted(text) + " is not a finite number");
-        refuse(option, quoted(text) + " is not a number");
+        if (spellsNonFinite(text)) refuseOption(option, quotedValue(text) + " is not a finite number");
+        refuseOption(option, quotedValue(text) + " is not a number");
     }
 }
 
 }  // namespace
+
+std::string quotedValue(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text.substr(0, kQuotedLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+    }
+    if (text.size() > kQuotedLength) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+void refuseOption(std::string_view option, std::string_view problem)
+{
+    throw UsageError{std::string(option) + ": " + std::string(problem)};
+}
 
 float readNumberOption(std::string_view option, std::string_view text)
 {
@@ -85,11 +85,11 @@ std::int16_t readIntegerOption(std::string_view option, std::string_view text)
 std::string readTextOption(std::string_view option, std::string_view text)
 {
     const std::u32string characters = decodeUtf8(text);
-    if (encodeUtf8(characters) != text) refuse(option, "the text is not valid UTF-8");
+    if (encodeUtf8(characters) != text) refuseOption(option, "the text is not valid UTF-8");
     if (std::any_of(characters.begin(), characters.end(), isControlCharacter))
-        refuse(option, "the text holds a control character");
+        refuseOption(option, "the text holds a control character");
     if (characters.size() > LineEditor::kMaxLength)
-        refuse(option, "the text is longer than " + std::to_string(LineEditor::kMaxLength) + " characters");
+        refuseOption(option, "the text is longer than " + std::to_string(LineEditor::kMaxLength) + " characters");
     return std::string(text);
 }
 

@@ -14,6 +14,12 @@ struct UsageError {
     std::string message;
 };
 
+// The value as a message shows it: quoted, shortened to 40 bytes, with no byte that could
+// upset a terminal.
+std::string quotedValue(std::string_view text);
+// Throws UsageError{"option: problem"}.
+[[noreturn]] void refuseOption(std::string_view option, std::string_view problem);
+
 // A single-precision number, rounded once from the decimal text as promptNumber does.
 float readNumberOption(std::string_view option, std::string_view text);
 

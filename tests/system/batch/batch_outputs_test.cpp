@@ -143,7 +143,7 @@ TEST(BatchOutput, EachValueOptionWithoutItsValueIsNamed)
         const char* command;
         std::vector<std::string> options;
     } commands[] = {
-        {"solve", {"-E", "--Fy", "-K", "-L", "-r", "--name", "--id", "--format"}},
+        {"solve", {"-E", "--Fy", "-K", "-L", "-r", "--shape", "--axis", "--name", "--id", "--format"}},
         {"table", {"-E", "--Fy", "--from", "--to", "--name", "--format"}},
     };
     for (const auto& command : commands) {

@@ -1,6 +1,7 @@
-// The options are taken as texts by CLI11 and read here by the rules of the prompts, so that
-// a value means on the command line what it would mean typed at the keyboard.
-#include "batch/command_line.hpp"
+// The options are taken as texts by CLI11 and handed to the batch library's request readers,
+// which read them by the rules of the prompts: a value means on the command line what it
+// would mean typed at the keyboard.
+#include "batch/cli/command_line.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -9,32 +10,37 @@
 #include <string_view>
 
 #include "batch/option_values.hpp"
-#include "batch/shortest_decimal.hpp"
+#include "batch/request_reading.hpp"
 
 namespace brelko {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: brelko42 solve -E NUMBER --Fy NUMBER -K NUMBER -L NUMBER -r NUMBER\n"
+    "Usage: brelko42 solve -E NUMBER --Fy NUMBER -K NUMBER -L NUMBER\n"
+    "                      (-r NUMBER | --shape NAME [--axis x|y|z])\n"
     "                      [--name TEXT] [--id TEXT] [--format text|csv|json]\n"
     "       brelko42 table -E NUMBER --Fy NUMBER [--from N] [--to N] [--name TEXT]\n"
     "                      [--format text|csv|json|svg]\n"
+    "       brelko42 shapes [PATTERN] [--format text|csv|json]\n"
     "       brelko42 [COMMAND] --help | --version\n"
     "Without arguments brelko42 starts the interactive program.\n";
 
 constexpr const char* kDescription =
     "brelko42: critical and allowable stresses of axially loaded steel columns by the\n"
     "allowable-stress column formula. Without arguments it starts the interactive program;\n"
-    "with a command it computes one case or one table and writes it to standard output.\n";
+    "with a command it computes one case or one table, or lists shapes, and writes it to\n"
+    "standard output.\n";
 
 constexpr const char* kFooter =
     "Numbers are read as the interactive prompts read them and held in single precision.\n"
     "E and Fy may be in any unit, the same for both; Scr and Fa come out in that unit.\n"
     "Exit status: 0 done, 1 the formula failed (Fy = 0, E and Fy of opposite signs, r = 0),\n"
-    "2 a refused command line.\n"
+    "or no shape matched, 2 a refused command line.\n"
     "Examples:\n"
     "  brelko42 solve -E 29000000 --Fy 36000 -K 1 -L 120 -r 2 --id \"Column C-1\"\n"
+    "  brelko42 solve -E 29000 --Fy 50 -K 1 -L 168 --shape W14X90\n"
+    "  brelko42 shapes 'HSS8X8*'\n"
     "  brelko42 table -E 29000 --Fy 36 --format csv > table.csv\n"
     "  brelko42 table -E 29000 --Fy 36 --name A36 --format svg > a36.svg";
 
@@ -44,15 +50,15 @@ constexpr const char* kFormatsFooter =
     "numbers in csv and json are the shortest decimals that read back to the same\n"
     "single-precision values.";
 
-constexpr std::int16_t kLowestKLr = 1;
-constexpr std::int16_t kLargestLowestKLr = 199;
-constexpr std::int16_t kHighestKLr = 200;
-// The bounds of K in the interactive column entry.
-constexpr float kSmallestK = 0.5f;
-constexpr float kLargestK = 20.0f;
+constexpr const char* kSolveFooter =
+    "\ncsv columns: K,L,r,KLr,Scr,FS,Fa,Type (shape,axis first with --shape).\n"
+    "--shape takes r from the shape tables: in inches for a US label (W14X90), in\n"
+    "millimetres for an SI one (W360X134), so L is in that unit; the name is matched without\n"
+    "regard to case or blanks. --axis picks x, y or z; without it, the axis of least r.";
 
+// The texts of every command's options; the parser fills the ones given.
 struct OptionTexts {
-    std::string E, Fy, K, L, r, from = "1", to = "200", name, id, format = "text";
+    std::string E, Fy, K, L, r, shape, axis, from = "1", to = "200", name, id, pattern, format = "text";
 };
 
 void addMaterialOptions(CLI::App& command, OptionTexts& texts)
@@ -63,9 +69,10 @@ void addMaterialOptions(CLI::App& command, OptionTexts& texts)
         ->type_name("TEXT");
 }
 
-void addFormatOption(CLI::App& command, OptionTexts& texts, std::vector<std::string> formats)
+void addFormatOption(CLI::App& command, OptionTexts& texts, std::vector<std::string> formats,
+                     const char* description = "Output format (default text)")
 {
-    command.add_option("--format", texts.format, "Output format (default text)")
+    command.add_option("--format", texts.format, description)
         ->type_name("FORMAT")
         ->check(CLI::IsMember(std::move(formats)));
 }
@@ -76,10 +83,12 @@ CLI::App& addSolveCommand(CLI::App& app, OptionTexts& texts)
     addMaterialOptions(solve, texts);
     solve.add_option("-K", texts.K, "Effective length factor, 0.5 to 20 (required)")->type_name("NUMBER");
     solve.add_option("-L", texts.L, "Unbraced length (required)")->type_name("NUMBER");
-    solve.add_option("-r", texts.r, "Radius of gyration, in the unit of L (required)")->type_name("NUMBER");
+    solve.add_option("-r", texts.r, "Radius of gyration, in the unit of L (or --shape)")->type_name("NUMBER");
+    solve.add_option("--shape", texts.shape, "Shape whose r is taken (W14X90, HSS8X8X1/2, ...)")->type_name("NAME");
+    solve.add_option("--axis", texts.axis, "Axis of the shape: x, y or z (default the least r)")->type_name("AXIS");
     solve.add_option("--id", texts.id, "Column identification, up to 255 characters")->type_name("TEXT");
-    addFormatOption(solve, texts, {"text", "csv", "json"});
-    solve.footer(std::string(kFormatsFooter) + "\ncsv columns: K,L,r,KLr,Scr,FS,Fa,Type.");
+    addFormatOption(solve, texts, {"text", "csv", "json"}, "Output format (default text)");
+    solve.footer(std::string(kFormatsFooter) + kSolveFooter);
     solve.allow_extras();
     solve.group("Commands");
     return solve;
@@ -102,9 +111,25 @@ CLI::App& addTableCommand(CLI::App& app, OptionTexts& texts)
     return table;
 }
 
+CLI::App& addShapesCommand(CLI::App& app, OptionTexts& texts)
+{
+    CLI::App& shapes = *app.add_subcommand("shapes", "The shapes whose r solve --shape takes, with A, rx, ry and rz");
+    shapes.add_option("PATTERN", texts.pattern, "The start of the names, or a pattern with * (default all)");
+    addFormatOption(shapes, texts, {"text", "csv", "json"});
+    shapes.footer("Names are matched without regard to case or blanks: 'w14' lists W14X22 to\n"
+                  "W14X873, 'HSS*X1/2' every HSS of 1/2 in wall. US labels give inches (in, in²),\n"
+                  "SI labels millimetres (mm, mm²); US: or SI: before a pattern keeps one half.\n"
+                  "csv columns: name,type,units,A,rx,ry,rz, empty where a figure is not given.");
+    shapes.allow_extras();
+    shapes.group("Commands");
+    return shapes;
+}
+
 // The options of each command that take a value.
-constexpr std::array<std::string_view, 8> kSolveValueOptions{"-E", "--Fy", "-K", "-L", "-r", "--name", "--id", "--format"};
+constexpr std::array<std::string_view, 10> kSolveValueOptions{"-E",   "--Fy", "-K",      "-L",     "-r",    "--shape",
+                                                              "--axis", "--name", "--id", "--format"};
 constexpr std::array<std::string_view, 6> kTableValueOptions{"-E", "--Fy", "--from", "--to", "--name", "--format"};
+constexpr std::array<std::string_view, 1> kShapesValueOptions{"--format"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view argument, const std::array<std::string_view, N>& names)
@@ -117,10 +142,11 @@ bool isOneOf(std::string_view argument, const std::array<std::string_view, N>& n
 // "--", which no command takes.
 void refuseBeforeParsing(int argc, const char* const* argv)
 {
-    bool solve = false;
-    bool table = false;
+    std::string_view command;
     const auto takesValue = [&](std::string_view argument) {
-        return (solve && isOneOf(argument, kSolveValueOptions)) || (table && isOneOf(argument, kTableValueOptions));
+        return (command == "solve" && isOneOf(argument, kSolveValueOptions)) ||
+               (command == "table" && isOneOf(argument, kTableValueOptions)) ||
+               (command == "shapes" && isOneOf(argument, kShapesValueOptions));
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -134,10 +160,7 @@ void refuseBeforeParsing(int argc, const char* const* argv)
             ++i;
             continue;
         }
-        if (!solve && !table && !argument.starts_with('-')) {
-            solve = argument == "solve";
-            table = argument == "table";
-        }
+        if (command.empty() && !argument.starts_with('-')) command = argument;
     }
 }
 
@@ -159,53 +182,39 @@ void refuseExtras(const std::vector<std::string>& extras)
     throw UsageError{(first.starts_with('-') ? "unknown option " : "unexpected argument ") + first};
 }
 
-void requireOptions(const CLI::App& command, std::initializer_list<const char*> names)
+// The text of an option when it was given.
+std::optional<std::string> given(const CLI::App& command, const char* name, const std::string& text)
 {
-    for (const char* name : names)
-        if (command.get_option(name)->count() == 0) throw UsageError{"missing option " + std::string(name)};
+    if (command.get_option(name)->count() == 0) return std::nullopt;
+    return text;
 }
 
-OutputFormat formatNamed(const std::string& name)
+SolveTexts solveTexts(const CLI::App& solve, const OptionTexts& texts)
 {
-    if (name == "csv") return OutputFormat::Csv;
-    if (name == "json") return OutputFormat::Json;
-    if (name == "svg") return OutputFormat::Svg;
-    return OutputFormat::Text;
+    SolveTexts out;
+    out.E = given(solve, "-E", texts.E);
+    out.Fy = given(solve, "--Fy", texts.Fy);
+    out.K = given(solve, "-K", texts.K);
+    out.L = given(solve, "-L", texts.L);
+    out.r = given(solve, "-r", texts.r);
+    out.shape = given(solve, "--shape", texts.shape);
+    out.axis = given(solve, "--axis", texts.axis);
+    out.name = given(solve, "--name", texts.name);
+    out.id = given(solve, "--id", texts.id);
+    out.format = given(solve, "--format", texts.format);
+    return out;
 }
 
-BatchRequest solveRequest(const CLI::App& solve, const OptionTexts& texts)
+TableTexts tableTexts(const CLI::App& table, const OptionTexts& texts)
 {
-    requireOptions(solve, {"-E", "--Fy", "-K", "-L", "-r"});
-    BatchRequest request;
-    request.command = BatchCommand::Solve;
-    request.material = {readTextOption("--name", texts.name), readNumberOption("-E", texts.E),
-                        readNumberOption("--Fy", texts.Fy)};
-    request.column = {readTextOption("--id", texts.id), readNumberOption("-K", texts.K),
-                      readNumberOption("-L", texts.L), readNumberOption("-r", texts.r)};
-    request.format = formatNamed(texts.format);
-    const float K = request.column.K;
-    if (K < kSmallestK || K > kLargestK) throw UsageError{"-K: " + shortestDecimal(K) + " is outside 0.5 to 20"};
-    return request;
-}
-
-BatchRequest tableRequest(const CLI::App& table, const OptionTexts& texts)
-{
-    requireOptions(table, {"-E", "--Fy"});
-    BatchRequest request;
-    request.command = BatchCommand::Table;
-    request.material = {readTextOption("--name", texts.name), readNumberOption("-E", texts.E),
-                        readNumberOption("--Fy", texts.Fy)};
-    request.lowestKLr = readIntegerOption("--from", texts.from);
-    request.highestKLr = readIntegerOption("--to", texts.to);
-    request.format = formatNamed(texts.format);
-    const std::string lowest = std::to_string(request.lowestKLr);
-    const std::string highest = std::to_string(request.highestKLr);
-    if (request.lowestKLr < kLowestKLr || request.lowestKLr > kLargestLowestKLr)
-        throw UsageError{"--from: " + lowest + " is outside 1 to 199"};
-    if (request.highestKLr > kHighestKLr) throw UsageError{"--to: " + highest + " is above 200"};
-    if (request.highestKLr < request.lowestKLr)
-        throw UsageError{"--from " + lowest + " is above --to " + highest};
-    return request;
+    TableTexts out;
+    out.E = given(table, "-E", texts.E);
+    out.Fy = given(table, "--Fy", texts.Fy);
+    out.name = given(table, "--name", texts.name);
+    out.from = texts.from;
+    out.to = texts.to;
+    out.format = texts.format;
+    return out;
 }
 
 }  // namespace
@@ -222,6 +231,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     const CLI::App& solve = addSolveCommand(app, texts);
     const CLI::App& table = addTableCommand(app, texts);
+    const CLI::App& shapes = addShapesCommand(app, texts);
     refuseBeforeParsing(argc, argv);
     try {
         app.parse(argc, argv);
@@ -233,11 +243,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         throw UsageError{error.what()};
     }
     refuseExtras(app.remaining(true));
-    if (solve.parsed()) refuseRepeats(solve);
-    if (table.parsed()) refuseRepeats(table);
-    if (solve.parsed()) return {solveRequest(solve, texts), ""};
-    if (table.parsed()) return {tableRequest(table, texts), ""};
-    throw UsageError{"a command is needed: solve or table"};
+    for (const CLI::App* command : {&solve, &table, &shapes})
+        if (command->parsed()) refuseRepeats(*command);
+    if (solve.parsed()) return {readSolveRequest(solveTexts(solve, texts)), ""};
+    if (table.parsed()) return {readTableRequest(tableTexts(table, texts)), ""};
+    if (shapes.parsed()) return {readShapesRequest({texts.pattern, texts.format}), ""};
+    throw UsageError{"a command is needed: solve, table or shapes"};
 }
 
 std::string_view usageText() { return kUsage; }

@@ -2,15 +2,9 @@
 // or fault on standard error, and the exit status.
 #pragma once
 
-#include <string>
+#include "batch/batch_answer.hpp"
 
 namespace brelko {
-
-struct BatchAnswer {
-    int status = 0;  // 0 done, 1 engine fault, 2 refused command line
-    std::string out;
-    std::string err;
-};
 
 // Never writes anything: the whole answer is built first, so a failure leaves standard output empty.
 BatchAnswer answerCommandLine(int argc, const char* const* argv);

@@ -1,5 +1,5 @@
-// The batch tool's command line: the solve and table commands with their options, help and
-// version, read with CLI11 and checked by the rules of the interactive entries.
+// The batch tool's command line: the solve, table and shapes commands with their options,
+// help and version, read with CLI11 and checked by the rules of the interactive entries.
 #pragma once
 
 #include <optional>
