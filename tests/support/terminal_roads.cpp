@@ -15,24 +15,44 @@ std::string placeOf(const RoadStep& step, std::size_t index)
     return place;
 }
 
+bool waitForNewOutput(PtyTerminal& t, std::size_t from, std::string_view text, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (t.rawOutput().find(text, from) == std::string::npos) {
+        if (Clock::now() > deadline) return false;
+        t.pump(20ms);
+    }
+    return true;
+}
+
+bool waitForStep(PtyTerminal& t, const RoadStep& step, RoadWatch watch, std::size_t outputFrom,
+                 std::chrono::milliseconds timeout)
+{
+    if (timeout <= 0ms) return false;
+    if (watch == RoadWatch::NewOutput) return waitForNewOutput(t, outputFrom, step.shown, timeout);
+    return step.row == 0 ? t.waitFor(step.shown, timeout) : t.waitForRow(step.row, step.shown, timeout);
+}
+
 }  // namespace
 
 ::testing::AssertionResult walkRoad(PtyTerminal& t, const Road& road, const RoadWalk& walk)
 {
     std::string typedBefore;
+    std::size_t outputFrom = 0;
     for (std::size_t index = 0; index < road.size(); ++index) {
         const RoadStep& step = road[index];
         const std::chrono::milliseconds timeout =
             walk.deadline ? std::chrono::duration_cast<std::chrono::milliseconds>(*walk.deadline - Clock::now())
                           : walk.timeout;
-        const bool shown = timeout > 0ms && (step.row == 0 ? t.waitFor(step.shown, timeout)
-                                                           : t.waitForRow(step.row, step.shown, timeout));
-        if (!shown) {
+        if (!waitForStep(t, step, walk.watch, outputFrom, timeout)) {
+            const bool output = walk.watch == RoadWatch::NewOutput;
             return ::testing::AssertionFailure() << "the road stopped at " << placeOf(step, index) << " after \""
-                                                 << printableKeys(typedBefore) << "\"; the screen:\n"
-                                                 << t.screenText();
+                                                 << printableKeys(typedBefore) << "\"; the "
+                                                 << (output ? "output" : "screen") << ":\n"
+                                                 << (output ? t.rawOutput() : t.screenText());
         }
         if (walk.atEachStep) walk.atEachStep(step, typedBefore);
+        outputFrom = t.rawOutput().size();
         t.type(step.keys);
         typedBefore = step.keys;
     }

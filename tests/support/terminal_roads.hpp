@@ -23,8 +23,16 @@ struct RoadStep {
 };
 using Road = std::vector<RoadStep>;
 
+// Where a step's text is looked for.
+enum class RoadWatch {
+    Screen,     // on the screen
+    NewOutput,  // in what the program wrote since the keys before it were typed: in line-by-line
+                // mode the screen scrolls and a prompt seen before is still on it
+};
+
 struct RoadWalk {
     std::chrono::milliseconds timeout = std::chrono::seconds(5);  // for each step's text
+    RoadWatch watch = RoadWatch::Screen;
     // When set, the whole walk must be done by then: each step waits only for what is left,
     // and the walk fails at that moment as if the text it waited for had not come.
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -34,7 +42,7 @@ struct RoadWalk {
 };
 
 // Walks the road; fails at the first step whose text is not shown in time, naming the step,
-// the keys typed before it and the screen.
+// the keys typed before it and the screen (or, watching the output, the output).
 [[nodiscard]] ::testing::AssertionResult walkRoad(PtyTerminal& terminal, const Road& road, const RoadWalk& walk = {});
 
 // The road's steps, then the rest.

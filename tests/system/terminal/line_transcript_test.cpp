@@ -11,6 +11,7 @@
 
 #include "support/pty_terminal.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -20,37 +21,20 @@ using testing::PtyOptions;
 using testing::PtyTerminal;
 using namespace std::chrono_literals;
 
-// An answer is typed once the program has written `shown` (new since the last answer), which
-// it writes last before it waits: so the terminal's echo always follows its prompt.
-struct Step {
-    const char* shown;
-    const char* answer;
-};
-
-bool waitForNewOutput(PtyTerminal& terminal, std::size_t from, const std::string& text)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (terminal.rawOutput().find(text, from) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        terminal.pump(20ms);
-    }
-    return true;
-}
-
 // The transcript with the terminal's "\r\n" as "\n", or the failure that stopped the road.
-std::string transcriptOf(const std::vector<Step>& road, const std::string& printer)
+// Each step's keys are typed once the program has written its text (new since the keys before),
+// which it writes last before it waits: so the terminal's echo always follows its prompt.
+std::string transcriptOf(const testing::Road& road, const std::string& printer)
 {
     PtyOptions options;
     options.term = "dumb";
     options.env = {"BRELKO42_PRINTER=" + printer};
     PtyTerminal terminal({BRELKO42_BINARY}, options);
-    std::size_t from = 0;
-    for (const Step& step : road) {
-        if (!waitForNewOutput(terminal, from, step.shown))
-            return std::string("never shown: ") + step.shown + "\n" + terminal.rawOutput();
-        from = terminal.rawOutput().size();
-        terminal.type(step.answer);
-    }
+    testing::RoadWalk walk;
+    walk.timeout = 10s;
+    walk.watch = testing::RoadWatch::NewOutput;
+    if (const ::testing::AssertionResult walked = testing::walkRoad(terminal, road, walk); !walked)
+        return std::string("never shown: ") + walked.message();
     if (terminal.waitExit(10s) != std::optional<int>(0)) return "no normal end\n" + terminal.rawOutput();
     return testing::withUnixLineEnds(terminal.rawOutput());
 }
@@ -64,7 +48,7 @@ std::string printerFile(const char* name)
 
 TEST(LineTranscript, SingleColumnRoadIsTheGoldenTranscript)
 {
-    const std::vector<Step> road = {
+    const testing::Road road = {
         {"Written by Quennard, PE", "\r"},
         {"Enter Material Name / Specification", "A36 steel, hot rolled\r"},
         {"Modulus of elasticity, E  ?", "29000000\r"},
@@ -99,7 +83,7 @@ TEST(LineTranscript, SingleColumnRoadIsTheGoldenTranscript)
 
 TEST(LineTranscript, TableRoadIsTheGoldenTranscript)
 {
-    const std::vector<Step> road = {
+    const testing::Road road = {
         {"Written by Quennard, PE", "\r"},
         {"Enter Material Name / Specification", "A36\r"},
         {"Modulus of elasticity, E  ?", "29000\r"},
