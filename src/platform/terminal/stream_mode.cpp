@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "console/console.hpp"
@@ -109,6 +110,14 @@ bool StreamKeySource::readChunk()
             return true;
         }
         if (got < 0 && errno == EINTR) {
+            takeSignal();
+            continue;
+        }
+        // A descriptor left non-blocking has nothing yet, which is not the end: it is waited
+        // for as a blocking read would wait, and a signal ends the wait the same way.
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd input{fd_, POLLIN, 0};
+            ::poll(&input, 1, -1);
             takeSignal();
             continue;
         }
