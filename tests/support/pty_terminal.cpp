@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -152,6 +153,10 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
         if (fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) throwErrno("fcntl");
         if (fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK) != 0) throwErrno("fcntl");
         initialStty_ = sttyOf(slave);
+        termios modes{};
+        if (tcgetattr(slave, &modes) != 0) throwErrno("tcgetattr");
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&modes);
+        initialModes_.assign(bytes, bytes + sizeof modes);
         child_ = fork();
         if (child_ < 0) throwErrno("fork");
     } catch (...) {
@@ -446,6 +451,13 @@ std::string PtyTerminal::slaveStty() const
 const std::string& PtyTerminal::initialStty() const
 {
     return initialStty_;
+}
+
+void PtyTerminal::setInitialModes()
+{
+    termios modes{};
+    std::memcpy(&modes, initialModes_.data(), sizeof modes);
+    if (tcsetattr(master_, TCSANOW, &modes) != 0) throwErrno("tcsetattr");
 }
 
 }  // namespace brelko::testing

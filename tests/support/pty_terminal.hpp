@@ -103,6 +103,8 @@ public:
     std::string slaveStty() const;
     // The pty's modes as they were before the child started.
     const std::string& initialStty() const;
+    // Puts those modes back on the pty, as a shell does when its job stops.
+    void setInitialModes();
 
 private:
     // Waits at most `timeout` for the pty, then reads what is there and writes what is
@@ -133,6 +135,7 @@ private:
     std::string rawOutput_;
     std::string toChild_;
     std::string initialStty_;
+    std::vector<unsigned char> initialModes_;  // the termios of initialStty_, as bytes
 };
 
 }  // namespace brelko::testing

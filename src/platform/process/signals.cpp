@@ -24,6 +24,9 @@ static_assert(std::atomic_ref<int>::is_always_lock_free, "a signal handler may o
 
 std::atomic_ref<int> pendingFlag() { return std::atomic_ref<int>(pendingSignal); }
 
+// Set when the process is continued after a stop: the terminal may hold the shell's modes.
+volatile std::sig_atomic_t continuedFlag = 0;
+
 // Signals whose default action ends the process, taken at the next wait as SIGTERM is.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
@@ -57,6 +60,8 @@ Interruption interruptionOf(int signo)
     return {signo == SIGINT ? Interruption::Kind::Break : Interruption::Kind::End, signo};
 }
 
+void recordContinue(int) { continuedFlag = 1; }
+
 // Async-signal-safe only: the modes, one write, and the signal again with its default action.
 void restoreAfterCrash(int signo)
 {
@@ -87,6 +92,12 @@ void installRunSignals()
     for (const int signo : kEndingSignals) handle(signo, recordSignal);
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) handle(signo, recordSignal);
     for (const int signo : kCrashSignals) handle(signo, restoreAfterCrash);
+    // A continue is no interruption: the calls it lands in go on as before.
+    struct sigaction continueAction {};
+    continueAction.sa_handler = recordContinue;
+    sigemptyset(&continueAction.sa_mask);
+    continueAction.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &continueAction, nullptr);
     // A printer that is gone or a file past its size limit is a printer failure, reported as such.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -118,6 +129,13 @@ int* pendingSignalWord()
 {
     // The library reads it afresh on each turn of its wait, after a system call.
     return &pendingSignal;
+}
+
+bool takeContinued()
+{
+    const bool continued = continuedFlag != 0;
+    continuedFlag = 0;
+    return continued;
 }
 
 void prepareCrashRestore(const struct termios& modes, std::string_view reset, int heldError, int savedError)

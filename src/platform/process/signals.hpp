@@ -42,6 +42,9 @@ void honourPendingSignal(SignalTaking taking);
 // The word the handlers set, for a library wait that gives up when an int it is handed
 // turns non-zero (the spooler's connect): any signal of a run cancels it.
 int* pendingSignalWord();
+// True once after each SIGCONT: the process was stopped (SIGSTOP and SIGTSTP alike) and
+// continued, and whoever had the terminal meanwhile may have left its own modes on it.
+bool takeContinued();
 // What a crash gives back to the terminal: its modes, the bytes that leave the screen as it
 // was (at most kCrashResetLimit), and standard error with the messages held meanwhile in the
 // file `heldError` (-1: none). Forgotten once the terminal is restored.

@@ -30,6 +30,12 @@ Key Terminal::readKey(KeyWait)
         const Interruption interruption = pendingInterruption(SignalTaking::TakeAny);
         if (interruption.kind == Interruption::Kind::Break) return Key::of(KeyCode::Break);
         if (interruption.kind == Interruption::Kind::End) throw TerminationRequested{interruption.signal};
+        // The shell puts its own modes back when the job stops; whatever it wrote meanwhile
+        // is on the screen, so every cell is drawn again.
+        if (takeContinued()) {
+            session_.continued();
+            screen_.resized();
+        }
         // Bytes that were waiting may have made no key (an answer to a query, a resize).
         if (screen_.drawDeferred() && !keys_.inputPending()) screen_.redraw();
         const TerminalKeys::Event event = keys_.next();

@@ -69,6 +69,11 @@ TerminalSession::TerminalSession()
 
 TerminalSession::~TerminalSession() { restore(); }
 
+void TerminalSession::continued()
+{
+    if (screen_ != nullptr) reset_prog_mode();
+}
+
 void TerminalSession::restore(const std::vector<std::string>& rowsAfter) noexcept
 {
     changes_.restore([this] {

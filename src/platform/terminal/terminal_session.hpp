@@ -28,6 +28,9 @@ public:
     // then what was held of standard error meanwhile. Safe to call more than once.
     void restore(const std::vector<std::string>& rowsAfter = {}) noexcept;
 
+    // After a stop and a continue: the program's modes again, over the shell's.
+    void continued();
+
     TerminalChanges& changes() { return changes_; }
     // Whether the locale's codeset is UTF-8: typed bytes are UTF-8 and the quadrants show.
     bool utf8Locale() const { return utf8Locale_; }
