@@ -2,7 +2,9 @@
 // The screen view: keys from a text input that keeps the focus (so that a tap brings up a
 // phone's keyboard) and from the soft-key row, the screen grid and the title canvas, what a
 // screen reader is told at each wait, loading the program, and the end of a run with "Run
-// again". The program itself is brelko42.wasm; it calls the functions of brelkoPage.
+// again". The program itself is brelko42.wasm; it calls the functions of brelkoPage. This script
+// comes first and starts loading the program at once; the page's other scripts (the key list,
+// the key events, the paper, the bell) are deferred and used from the page's set-up on.
 
 const brelkoPage = (() => {
   const rows = 25;
