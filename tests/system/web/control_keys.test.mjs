@@ -70,12 +70,19 @@ for (const [place, first, letter, selected, shown, beeps, read] of cases) {
 
 const fiftyKilobytes = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ".repeat(1000).slice(0, 50 * 1024);
 
-async function paste(text) {
-  await session.page.evaluate((pasted) => {
+// A paste; with `ctrlC`, Ctrl-C in the task after the paste's first slice, so that it comes
+// while the paste is typed however fast or slow the machine is.
+async function paste(text, ctrlC = false) {
+  await session.page.evaluate((pasted, thenCtrlC) => {
     const data = new DataTransfer();
     data.setData("text/plain", pasted);
     document.activeElement.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+    if (!thenCtrlC) return;
+    setTimeout(() => {
+      const chord = { key: "c", code: "KeyC", ctrlKey: true, bubbles: true, cancelable: true };
+      document.getElementById("keyboard").dispatchEvent(new KeyboardEvent("keydown", chord));
+    }, 0);
+  }, text, ctrlC);
 }
 
 test("a 50 KB paste is typed whole, in order, with one bell", { timeout: 60000 }, async () => {
@@ -93,8 +100,7 @@ test("a 50 KB paste is typed whole, in order, with one bell", { timeout: 60000 }
 test("Ctrl-C during a long paste breaks at once", { timeout: 60000 }, async () => {
   await goTo("name prompt");
   const before = await session.keysRead();
-  await paste(fiftyKilobytes);
-  await session.chord("Control", "c");
+  await paste(fiftyKilobytes, true);
   await session.settle("Hit any key to return to system");
   assert.ok((await session.rows()).some((row) => row.includes("*Break*")), "the break report");
   assert.ok((await session.keysRead()) - before < fiftyKilobytes.length, "the rest of the paste was not typed");

@@ -1,7 +1,8 @@
 // The page on a phone (Pixel 5 emulated: its viewport, touch and user agent): a tap on the
 // screen gives the focus to its text input, the single-column road is typed as a soft keyboard
-// sends it (text through Input.insertText, Enter as a key event), Esc and Ins come from the
-// soft-key row, and the result screen is the terminal's.
+// sends it (text through Input.insertText, a word through an input method's composition, Enter
+// as a key event), Esc and Ins come from the soft-key row, and the result screen is the
+// terminal's.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -26,6 +27,14 @@ async function softType(text) {
     }
     if (line) await input.send("Input.insertText", { text: line });
   }
+}
+
+// What an input method sends: the word growing in a composition, then committed.
+async function compose(word) {
+  for (let length = 1; length <= word.length; ++length) {
+    await input.send("Input.imeSetComposition", { text: word.slice(0, length), selectionStart: length, selectionEnd: length });
+  }
+  await input.send("Input.insertText", { text: word });
 }
 
 async function softKey(name) {
@@ -56,7 +65,12 @@ test("the single-column road typed as a phone does, with the soft-key row", { ti
   await session.settle();
   assert.equal((await session.rows())[8].trimEnd(), "               A36", "Esc erased the line, Ins inserted before it");
   await softKey("Insert");
-  await softType("\r29000000\r36000\rY\rC\rColumn C-1\rY\r1\r120\r2\rY\r");
+  await softType("\r29000000\r36000\rY\rC\r");
+  await session.settle("Enter Column Identification");
+  await compose("Column C-1");
+  await session.settle();
+  assert.equal((await session.rows())[5].trimEnd(), "       Column C-1", "the composed word typed once");
+  await softType("\rY\r1\r120\r2\rY\r");
   await session.settle("CRITICAL / ALLOWABLE COLUMN STRESSES");
   await session.screenshot("phone_result.png");
   const shown = await session.screenRecord("");
