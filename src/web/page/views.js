@@ -39,7 +39,7 @@ const brelkoViews = (() => {
     if (viewOf(location.hash) === link.dataset.view) return;
     history.pushState(null, "", target);
     show(target);
-    if (link.dataset.view === "screen") document.getElementById("screen").focus({ preventScroll: true });
+    if (link.dataset.view === "screen") document.getElementById("keyboard").focus({ preventScroll: true });
   }
 
   function registerWorker() {
