@@ -24,7 +24,7 @@ void BM_EncodeSixel(benchmark::State& state)
     const GraphicsFrame frame = drawTitleFrame();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string sixel = encodeSixel(frame, 10, 20);
+        std::string sixel = encodeSixel(frame, 10, 20).value();
         bytes = sixel.size();
         benchmark::DoNotOptimize(sixel);
     }
@@ -36,7 +36,7 @@ void BM_EncodeKitty(benchmark::State& state)
 {
     const GraphicsFrame frame = drawTitleFrame();
     for (auto _ : state) {
-        std::string kitty = encodeKitty(frame);
+        std::string kitty = encodeKitty(frame).value();
         benchmark::DoNotOptimize(kitty);
     }
 }

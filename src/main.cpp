@@ -46,10 +46,10 @@ brelko::RunResult runInStreamMode(const brelko::PrinterWaitSettings& printerWait
     const auto printer = makePrinter(printerWait);
     brelko::Program program(keys, display, *printer);
     brelko::RunResult result = brelko::runProgram(program);
-    if (display.failure() != 0 && result.outcome != brelko::RunOutcome::Terminated) {
+    if (!display.written() && result.outcome != brelko::RunOutcome::Terminated) {
         // What the transcript could not say, the fatal report above all, is said here.
         std::string line = "brelko42: cannot write the transcript: ";
-        line += std::strerror(display.failure());
+        line += display.written().failure().reason;
         if (!result.report.empty()) line += "; the run ended with: " + result.report;
         std::fprintf(stderr, "%s\n", line.c_str());
         result.outcome = brelko::RunOutcome::DisplayLost;

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 #include "console/frame_palette.hpp"
 
@@ -30,7 +29,7 @@ constexpr std::size_t kFirstBuffer = 64 * 1024;
 
 }  // namespace
 
-std::string framePng(const GraphicsFrame& frame)
+Outcome<std::string> framePng(const GraphicsFrame& frame)
 {
     const auto palette = paletteBytes();
     png_image image{};
@@ -54,9 +53,9 @@ std::string framePng(const GraphicsFrame& frame)
         if (size <= png.size()) break;
         png.resize(size);
     }
-    const std::string message = image.message;
+    Failure failure{image.message};
     png_image_free(&image);
-    throw std::runtime_error(message);
+    return failure;
 }
 
 }  // namespace brelko

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/picture/frame_png.hpp"
@@ -33,10 +32,7 @@ int appendSixel(char* data, int size, void* target)
     return size;
 }
 
-void check(SIXELSTATUS status)
-{
-    if (SIXEL_FAILED(status)) throw std::runtime_error(sixel_helper_format_error(status));
-}
+Failure sixelFailure(SIXELSTATUS status) { return Failure{sixel_helper_format_error(status)}; }
 
 std::string base64(const std::string& bytes)
 {
@@ -170,7 +166,7 @@ std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int 
 
 int sixelImageRows(int windowRows) { return std::clamp(windowRows - 1, 1, kScreenRows); }
 
-std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows)
+Outcome<std::string> encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows)
 {
     const int width = kScreenColumns * cellWidth;
     const int height = rows * cellHeight;
@@ -178,7 +174,8 @@ std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeigh
     std::string sixel;
 
     sixel_output_t* rawOutput = nullptr;
-    check(sixel_output_new(&rawOutput, appendSixel, &sixel, nullptr));
+    if (const SIXELSTATUS status = sixel_output_new(&rawOutput, appendSixel, &sixel, nullptr); SIXEL_FAILED(status))
+        return sixelFailure(status);
     const std::unique_ptr<sixel_output_t, SixelOutputRelease> output(rawOutput);
     sixel_output_set_encode_policy(output.get(), SIXEL_ENCODEPOLICY_SIZE);
     // Long runs as one repeat each; terminals that show sixel today take counts above 255.
@@ -187,7 +184,8 @@ std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeigh
     // Registers up to the highest colour used are defined, so each keeps its colour number.
     const std::size_t registers = std::size_t{*std::max_element(pixels.begin(), pixels.end())} + 1;
     sixel_dither_t* rawDither = nullptr;
-    check(sixel_dither_new(&rawDither, static_cast<int>(registers), nullptr));
+    if (const SIXELSTATUS status = sixel_dither_new(&rawDither, static_cast<int>(registers), nullptr); SIXEL_FAILED(status))
+        return sixelFailure(status);
     const std::unique_ptr<sixel_dither_t, SixelDitherRelease> dither(rawDither);
     std::array<unsigned char, kFramePalette.size() * 3> palette{};
     for (std::size_t i = 0; i < registers; ++i) {
@@ -199,13 +197,16 @@ std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeigh
     // Indexed input is encoded as it is: no quantising, no diffusion.
     sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_PAL8);
 
-    check(sixel_encode(pixels.data(), width, height, 8, dither.get(), output.get()));
+    if (const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither.get(), output.get()); SIXEL_FAILED(status))
+        return sixelFailure(status);
     return sixel;
 }
 
-std::string encodeKitty(const GraphicsFrame& frame)
+Outcome<std::string> encodeKitty(const GraphicsFrame& frame)
 {
-    const std::string payload = base64(framePng(frame));
+    const Outcome<std::string> png = framePng(frame);
+    if (!png) return png.failure();
+    const std::string payload = base64(png.value());
     std::string out;
     out.reserve(payload.size() + payload.size() / kKittyChunk * 16 + 96);
     for (std::size_t start = 0; start < payload.size(); start += kKittyChunk) {

@@ -11,6 +11,7 @@
 #include "console/frame_palette.hpp"
 #include "console/graphics_frame.hpp"
 #include "console/screen_model.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -19,8 +20,8 @@ std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int 
 
 // A DCS ... ST sixel image covering 80 columns by `rows` rows of cells of the given pixel
 // size exactly (the whole frame, scaled to it), its colour registers being the colour
-// numbers. Throws std::runtime_error if libsixel fails.
-std::string encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows = kScreenRows);
+// numbers; libsixel's reason when it fails.
+Outcome<std::string> encodeSixel(const GraphicsFrame& frame, int cellWidth, int cellHeight, int rows = kScreenRows);
 
 // How many cell rows the sixel image covers in a window of `windowRows`: the screen's 25,
 // but never the window's last row, since a terminal may cut off (xterm) or scroll an image
@@ -29,9 +30,9 @@ int sixelImageRows(int windowRows);
 
 // The frame as a kitty graphics image, a PNG of 640 × 350 (framePng) in base64 chunks, placed
 // at the cursor and scaled by the terminal to 80 × 25 cells. It lies under the text (z = -1),
-// the cursor does not move, and the terminal sends no answer. Throws std::runtime_error if
-// the PNG cannot be made.
-std::string encodeKitty(const GraphicsFrame& frame);
+// the cursor does not move, and the terminal sends no answer; libpng's reason when the PNG
+// cannot be made.
+Outcome<std::string> encodeKitty(const GraphicsFrame& frame);
 // Removes the kitty image again.
 std::string kittyErase();
 

@@ -329,7 +329,7 @@ CupsClient::~CupsClient()
     ::dlclose(library_->handle);
 }
 
-std::variant<std::string, SpoolerTrouble> CupsClient::findDestination(const std::string& queue)
+Outcome<std::string, SpoolerTrouble> CupsClient::findDestination(const std::string& queue)
 {
     Connection connection(*library_, bounds_);
     if (connection.http() == nullptr) {
@@ -350,7 +350,7 @@ std::variant<std::string, SpoolerTrouble> CupsClient::findDestination(const std:
     return name;
 }
 
-std::optional<SpoolerTrouble> CupsClient::submitJob(const std::string& destination,
+Outcome<void, SpoolerTrouble> CupsClient::submitJob(const std::string& destination,
                                                     const std::string& title, std::string_view bytes)
 {
     Connection connection(*library_, bounds_);
@@ -374,7 +374,7 @@ std::optional<SpoolerTrouble> CupsClient::submitJob(const std::string& destinati
     wait.expectReply();
     const bool accepted = library_->cupsFinishDocument(http, name) <= kIppStatusOkConflicting;
     if (sent && accepted && !wait.trouble()) {
-        return std::nullopt;
+        return {};
     }
     SpoolerTrouble trouble = connection.troubleOr(SpoolerTrouble::Kind::Refused);
     // A job left without its document would wait in the queue until the spooler gives up.

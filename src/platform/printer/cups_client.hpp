@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/printer/printer_wait.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -22,7 +22,8 @@ struct SpoolerBounds {
     BreakWatch* keyboard = nullptr;  // watched for the break key while the spooler is waited for
 };
 
-// Why an exchange with the spooler came to nothing, in words for the user.
+// Why an exchange with the spooler came to nothing, in words for the user, and what kind of
+// trouble it was, which decides what the printer does next.
 struct SpoolerTrouble {
     enum class Kind {
         Unreachable,        // no spooler could be connected to
@@ -47,11 +48,10 @@ public:
 
     // The destination's name: the queue given, or the default destination for an empty
     // queue; otherwise what went wrong.
-    std::variant<std::string, SpoolerTrouble> findDestination(const std::string& queue);
+    Outcome<std::string, SpoolerTrouble> findDestination(const std::string& queue);
 
-    // Submits the bytes as one text/plain job. Nothing when the spooler accepted it,
-    // otherwise what went wrong.
-    std::optional<SpoolerTrouble> submitJob(const std::string& destination, const std::string& title,
+    // Submits the bytes as one text/plain job; done when the spooler accepted it.
+    Outcome<void, SpoolerTrouble> submitJob(const std::string& destination, const std::string& title,
                                             std::string_view bytes);
 
     struct Library;

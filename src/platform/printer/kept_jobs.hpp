@@ -4,9 +4,10 @@
 // file (0600); it is always a new file, never one already there or reached through a link.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -15,13 +16,8 @@ namespace brelko {
 // comes from the password database. Empty when there is none.
 std::string keptJobFolder(const char* stateHome, const char* home);
 
-struct KeptJob {
-    std::optional<std::string> path;  // where the bytes are, when they could be kept
-    std::string failure;              // otherwise why not
-};
-
 // Writes the bytes to a new file in `folder`, making the folder and any of its parents that
-// are missing.
-KeptJob keepJob(const std::string& folder, std::string_view bytes);
+// are missing. The file's path, or why the bytes could not be kept.
+Outcome<std::string> keepJob(const std::string& folder, std::string_view bytes);
 
 }  // namespace brelko

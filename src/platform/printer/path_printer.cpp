@@ -111,10 +111,10 @@ void PathPrinter::enterRawMode()
 
 // A parallel port tells paper out, off line and fault in its status word; devices without
 // one (a serial line, /dev/full) answer ENOTTY or EINVAL and are not asked again.
-std::optional<RunError> PathPrinter::deviceStatusFault()
+Outcome<void, RunError> PathPrinter::deviceStatusFault()
 {
     if (!isDevice_ || !deviceHasStatus_) {
-        return std::nullopt;
+        return {};
     }
     int status = 0;
     if (::ioctl(fd_, LPGETSTATUS, &status) == 0) {
@@ -122,7 +122,7 @@ std::optional<RunError> PathPrinter::deviceStatusFault()
     }
     if (errno == ENOTTY || errno == EINVAL) {
         deviceHasStatus_ = false;
-        return std::nullopt;
+        return {};
     }
     return RunError::DeviceIOError;
 }
@@ -134,8 +134,8 @@ void PathPrinter::write(std::string_view bytes)
     }
     // Asked before the write as well: a parallel-port driver holds a write to a printer that
     // is off line until it comes back.
-    if (const auto fault = deviceStatusFault()) {
-        fail(*fault, FailurePlace::PrinterWrite);
+    if (const Outcome<void, RunError> ready = deviceStatusFault(); !ready) {
+        fail(ready.failure(), FailurePlace::PrinterWrite);
     }
     const int fd = fd_;
     DestinationWait wait(wait_);
@@ -153,13 +153,13 @@ void PathPrinter::write(std::string_view bytes)
         saidReady = true;
         return end == WaitEnd::Ready;
     };
-    const auto writeFailure = writeAllBytes(bytes, writeSome, waitForRoom);
+    const Outcome<void, RunError> written = writeAllBytes(bytes, writeSome, waitForRoom);
     // The status word names the cause of a failed write more exactly than its errno.
-    if (const auto fault = deviceStatusFault()) {
-        fail(*fault, FailurePlace::PrinterWrite);
+    if (const Outcome<void, RunError> ready = deviceStatusFault(); !ready) {
+        fail(ready.failure(), FailurePlace::PrinterWrite);
     }
-    if (writeFailure) {
-        fail(*writeFailure, FailurePlace::PrinterWrite);
+    if (!written) {
+        fail(written.failure(), FailurePlace::PrinterWrite);
     }
 }
 

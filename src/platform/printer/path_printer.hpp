@@ -13,6 +13,7 @@
 #include "console/devices.hpp"
 #include "engine/run_error.hpp"
 #include "platform/printer/printer_wait.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -35,7 +36,7 @@ public:
 private:
     void openDescriptor(bool fifo);
     void enterRawMode();
-    std::optional<RunError> deviceStatusFault();
+    Outcome<void, RunError> deviceStatusFault();
 
     std::string path_;
     PathKind kind_;

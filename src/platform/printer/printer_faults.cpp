@@ -7,7 +7,7 @@
 
 namespace brelko {
 
-std::optional<RunError> printerStatusFault(int status)
+Outcome<void, RunError> printerStatusFault(int status)
 {
     if ((status & LP_POUTPA) != 0) {
         return RunError::OutOfPaper;
@@ -19,7 +19,7 @@ std::optional<RunError> printerStatusFault(int status)
     if ((status & LP_PERRORP) == 0) {
         return RunError::DeviceFault;
     }
-    return std::nullopt;
+    return {};
 }
 
 RunError writeFault(int error)
@@ -27,7 +27,7 @@ RunError writeFault(int error)
     return error == ENOSPC ? RunError::OutOfPaper : RunError::DeviceIOError;
 }
 
-std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
+Outcome<void, RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
                                       const WaitForRoom& waitForRoom)
 {
     while (!bytes.empty()) {
@@ -49,7 +49,7 @@ std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& w
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace brelko

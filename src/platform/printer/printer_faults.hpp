@@ -6,16 +6,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 #include "engine/run_error.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
-// The failure named by a parallel-port status word (LPGETSTATUS), or none when the printer
+// The failure named by a parallel-port status word (LPGETSTATUS), or done when the printer
 // is ready. Paper out is named first: a printer out of paper also reports off line.
-std::optional<RunError> printerStatusFault(int status);
+Outcome<void, RunError> printerStatusFault(int status);
 
 // The failure of a write that ended with this errno.
 RunError writeFault(int error);
@@ -30,7 +30,7 @@ using WaitForRoom = std::function<bool()>;
 // Hands all bytes to writeSome, continuing after partial writes and interruptions and
 // waiting for room whenever there is none. Returns the failure when a write fails, "Device
 // unavailable" when one takes nothing, and "Device timeout" when the wait gives up.
-std::optional<RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
+Outcome<void, RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
                                       const WaitForRoom& waitForRoom);
 
 }  // namespace brelko

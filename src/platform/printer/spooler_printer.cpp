@@ -47,13 +47,13 @@ void endAsTheWaitSays(const SpoolerTrouble& trouble)
 // Says on standard error that the job was not taken, and where its bytes are kept.
 void reportJobKept(const std::string& destination, const SpoolerTrouble& trouble, std::string_view job)
 {
-    const KeptJob kept = keepJob(keptJobFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), job);
-    if (kept.path) {
+    const Outcome<std::string> kept = keepJob(keptJobFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), job);
+    if (kept) {
         std::fprintf(stderr, "brelko42: the print job for %s was not accepted: %s; its %zu bytes are kept in %s\n",
-                     destination.c_str(), trouble.reason.c_str(), job.size(), kept.path->c_str());
+                     destination.c_str(), trouble.reason.c_str(), job.size(), kept.value().c_str());
     } else {
         std::fprintf(stderr, "brelko42: the print job for %s was not accepted: %s; it could not be kept either: %s\n",
-                     destination.c_str(), trouble.reason.c_str(), kept.failure.c_str());
+                     destination.c_str(), trouble.reason.c_str(), kept.failure().reason.c_str());
     }
 }
 
@@ -83,26 +83,26 @@ SpoolerPrinter::~SpoolerPrinter()
     close();
 }
 
-bool SpoolerPrinter::tryOpen()
+Outcome<void> SpoolerPrinter::tryOpen()
 {
     if (client_ != nullptr) {
-        return true;
+        return {};
     }
     if (!queue_.empty() && !isValidQueueName(queue_)) {
-        return false;
+        return Failure{"no print queue can have this name"};
     }
     auto client = CupsClient::load(boundsOf(wait_));
     if (client == nullptr) {
-        return false;
+        return Failure{"the print spooler's client library is not installed"};
     }
-    auto destination = client->findDestination(queue_);
-    if (const auto* trouble = std::get_if<SpoolerTrouble>(&destination)) {
-        endAsTheWaitSays(*trouble);
-        return false;
+    Outcome<std::string, SpoolerTrouble> destination = client->findDestination(queue_);
+    if (!destination) {
+        endAsTheWaitSays(destination.failure());
+        return Failure{destination.failure().reason};
     }
-    destination_ = std::move(std::get<std::string>(destination));
+    destination_ = std::move(destination.value());
     client_ = std::move(client);
-    return true;
+    return {};
 }
 
 void SpoolerPrinter::open()
@@ -127,8 +127,8 @@ void SpoolerPrinter::close() noexcept
     }
     if (!job_.empty()) {
         try {
-            if (const auto trouble = client_->submitJob(destination_, kJobTitle, job_)) {
-                reportJobKept(destination_, *trouble, job_);
+            if (const Outcome<void, SpoolerTrouble> submitted = client_->submitJob(destination_, kJobTitle, job_); !submitted) {
+                reportJobKept(destination_, submitted.failure(), job_);
             }
         } catch (...) {
             std::fprintf(stderr, "brelko42: the print job for %s could not be submitted\n",

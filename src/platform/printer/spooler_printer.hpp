@@ -9,6 +9,7 @@
 
 #include "console/devices.hpp"
 #include "platform/printer/printer_wait.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -27,11 +28,11 @@ public:
     SpoolerPrinter(const SpoolerPrinter&) = delete;
     SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
-    // open() that answers false, instead of failing, when the queue is not valid, the
+    // open() that answers why not, instead of failing, when the queue is not valid, the
     // spooler's library is missing, no spooler answers or it has no such destination. A
     // spooler that takes the connection and then says nothing is "Device timeout"; a signal
     // or the break key while it is waited for ends the wait as in every other wait.
-    bool tryOpen();
+    Outcome<void> tryOpen();
     void open() override;
     void write(std::string_view bytes) override;
     // Submits the job. A job the spooler refuses is reported on standard error.

@@ -167,10 +167,17 @@ Key StreamKeySource::readKey(KeyWait wait)
     return readKey(wait);
 }
 
+// A stream that failed without saying why (errno 0) failed as a device does.
+Failure StreamDisplay::failedWrite()
+{
+    const int error = errno != 0 ? errno : EIO;
+    return Failure{std::strerror(error), error};
+}
+
 void StreamDisplay::show(const ScreenModel&)
 {
     flush();
-    if (failure_ != 0) throw DisplayLost{};
+    if (!written_) throw DisplayLost{};
 }
 
 void StreamDisplay::scrolledOff(const ScreenRow& row)
@@ -196,17 +203,17 @@ void StreamDisplay::ending(const ScreenModel& screen)
 
 void StreamDisplay::writeLine(std::string_view text)
 {
-    if (failure_ != 0) return;
+    if (!written_) return;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputc('\n', out_) == EOF)
-        failure_ = errno != 0 ? errno : EIO;
+        written_ = failedWrite();
 }
 
 void StreamDisplay::flush()
 {
-    if (failure_ != 0) return;
+    if (!written_) return;
     errno = 0;
-    if (std::fflush(out_) != 0) failure_ = errno != 0 ? errno : EIO;
+    if (std::fflush(out_) != 0) written_ = failedWrite();
 }
 
 }  // namespace brelko

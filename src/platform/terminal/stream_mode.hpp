@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/process/outcome.hpp"
 
 namespace brelko {
 
@@ -51,17 +52,18 @@ public:
     void scrolledOff(const ScreenRow& row) override;
     void ending(const ScreenModel& screen) override;
     bool interactive() const override { return false; }
-    // The errno of the write that failed, 0 while every write has succeeded.
-    int failure() const { return failure_; }
+    // Done while every write has succeeded; otherwise why the first that failed did.
+    const Outcome<void>& written() const { return written_; }
 
 private:
     void writeScreen(const ScreenModel& screen);
     void writeLine(std::string_view text);
     void flush();
+    static Failure failedWrite();
 
     std::FILE* out_;
     bool rowsWritten_ = false;
-    int failure_ = 0;
+    Outcome<void> written_;
 };
 
 // The keys of one typed line as the line editor would get them: tabs as Tab, a Ctrl-C

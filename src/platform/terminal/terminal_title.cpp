@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -42,17 +42,17 @@ TerminalGraphics TerminalTitle::ask(TerminalKeys& keys)
                           size.ws_row);
 }
 
+// Where the encoder fails, the picture is drawn in characters instead.
 TerminalTitle::Picture TerminalTitle::prepare(const GraphicsFrame& frame)
 {
-    try {
-        if (graphics_->mode == GraphicsMode::Sixel) {
-            const int rows = sixelImageRows(LINES);
-            return {GraphicsMode::Sixel, encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight, rows),
-                    nullptr, std::make_unique<GraphicsFrame>(frame), rows};
-        }
-        if (graphics_->mode == GraphicsMode::Kitty) return {GraphicsMode::Kitty, encodeKitty(frame), nullptr, nullptr, 0};
-    } catch (const std::runtime_error&) {
-        // The encoder failed: the picture is drawn in characters instead.
+    if (graphics_->mode == GraphicsMode::Sixel) {
+        const int rows = sixelImageRows(LINES);
+        if (Outcome<std::string> sixel = encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight, rows))
+            return {GraphicsMode::Sixel, std::move(sixel.value()), nullptr, std::make_unique<GraphicsFrame>(frame), rows};
+    }
+    if (graphics_->mode == GraphicsMode::Kitty) {
+        if (Outcome<std::string> kitty = encodeKitty(frame))
+            return {GraphicsMode::Kitty, std::move(kitty.value()), nullptr, nullptr, 0};
     }
     return {GraphicsMode::Quadrants, {}, std::make_unique<QuadrantPicture>(renderQuadrants(frame)), nullptr, 0};
 }
@@ -94,11 +94,11 @@ void TerminalTitle::fitSixelToWindow()
 {
     const int rows = sixelImageRows(LINES);
     if (rows == picture_->imageRows) return;
-    try {
-        picture_->image = encodeSixel(*picture_->frame, graphics_->cellWidth, graphics_->cellHeight, rows);
+    // Where the encoder fails, the image as it was encoded before stays; at worst its bottom
+    // is cut off.
+    if (Outcome<std::string> sixel = encodeSixel(*picture_->frame, graphics_->cellWidth, graphics_->cellHeight, rows)) {
+        picture_->image = std::move(sixel.value());
         picture_->imageRows = rows;
-    } catch (const std::runtime_error&) {
-        // The image as it was encoded before stays; at worst its bottom is cut off.
     }
 }
 

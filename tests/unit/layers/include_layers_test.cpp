@@ -28,7 +28,7 @@ const std::vector<Layer> kLayers = {
     {"engine", {}},
     {"console", {"engine"}},
     {"platform/process", {"engine", "console"}},
-    {"platform/picture", {"engine", "console"}},
+    {"platform/picture", {"engine", "console", "platform/process"}},
     {"platform/printer", {"engine", "console", "platform/process"}},
     {"platform/terminal", {"engine", "console", "platform/process", "platform/picture"}},
     {"driver", {"engine", "console"}},

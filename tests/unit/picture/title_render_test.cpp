@@ -134,7 +134,7 @@ TEST(SixelEncoding, DecodesToTheScaledFrame)
     const CellCase cases[] = {{10, 20, 25}, {8, 14, 25}, {9, 17, 25}, {7, 15, 25}, {12, 25, 25},
                               {10, 20, 24}, {6, 13, 23}, {10, 20, 1}};
     for (const CellCase& c : cases) {
-        const std::string sixel = encodeSixel(titleFrame(), c.width, c.height, c.rows);
+        const std::string sixel = encodeSixel(titleFrame(), c.width, c.height, c.rows).value();
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.rows) + " rows";
         EXPECT_TRUE(sixel.starts_with("\x1bP")) << name;
         EXPECT_TRUE(sixel.ends_with("\x1b\\")) << name;
@@ -156,7 +156,7 @@ TEST(SixelEncoding, ImageRowsLeaveTheWindowsLastRowFree)
 // and the registers hold the palette (sixel colours are percentages, hence the tolerance).
 TEST(SixelEncoding, NativeSizeIsTheFrameInItsPalette)
 {
-    const Decoded decoded = decodeSixel(encodeSixel(titleFrame(), 8, 14));
+    const Decoded decoded = decodeSixel(encodeSixel(titleFrame(), 8, 14).value());
     ASSERT_EQ(decoded.width, 640);
     ASSERT_EQ(decoded.height, 350);
     int wrong = 0;
@@ -182,7 +182,7 @@ TEST(SixelEncoding, EveryColourKeepsItsNumber)
         for (int x = 0; x < GraphicsFrame::kWidth; ++x) stripes.setPixel(x, y, static_cast<std::uint8_t>(x / 40));
     }
     for (const GraphicsFrame& frame : {stripes, GraphicsFrame{}}) {
-        const Decoded decoded = decodeSixel(encodeSixel(frame, 8, 14));
+        const Decoded decoded = decodeSixel(encodeSixel(frame, 8, 14).value());
         EXPECT_TRUE(decoded.pixels == scaleFrame(frame, 640, 350));
     }
 }
@@ -282,7 +282,7 @@ TEST(KittyEncoding, ChunksCarryTheFrameAsPng)
         {"noise", noiseFrame(), 20},
     };
     for (const KittyCase& c : cases) {
-        const std::vector<KittyChunk> chunks = splitKitty(encodeKitty(c.frame));
+        const std::vector<KittyChunk> chunks = splitKitty(encodeKitty(c.frame).value());
         ASSERT_GE(chunks.size(), c.minimumChunks) << c.name;
         std::string payload;
         for (std::size_t i = 0; i < chunks.size(); ++i) {
@@ -305,7 +305,7 @@ TEST(KittyEncoding, ChunksCarryTheFrameAsPng)
 // through the terminal, which took longer than the whole rest of the start.
 TEST(KittyEncoding, TitleIsSentCompressed)
 {
-    EXPECT_LT(encodeKitty(titleFrame()).size(), 16U * 1024U);
+    EXPECT_LT(encodeKitty(titleFrame()).value().size(), 16U * 1024U);
 }
 
 struct QuadrantCase {

@@ -60,9 +60,9 @@ TEST(KeptJobRules, AFolderOthersMayWriteInIsNotUsed)
         const fs::path folder = scratch.path / "brelko42";
         fs::create_directory(folder);
         fs::permissions(folder, c.mode);
-        const KeptJob kept = keepJob(folder.string(), "job\r\n");
-        EXPECT_FALSE(kept.path.has_value()) << c.name;
-        EXPECT_EQ(kept.failure, folder.string() + ": not a folder of this user's alone") << c.name;
+        const Outcome<std::string> kept = keepJob(folder.string(), "job\r\n");
+        EXPECT_FALSE(kept.ok()) << c.name;
+        EXPECT_EQ(kept.failure().reason, folder.string() + ": not a folder of this user's alone") << c.name;
         EXPECT_EQ(listing(folder), "") << c.name;
     }
 }
@@ -82,9 +82,9 @@ TEST(KeptJobRules, AFolderOfAnotherUserIsNotUsed)
         ::chmod(folder.c_str(), 0700);
         ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
-    const KeptJob kept = keepJob(folder.string(), "job\r\n");
-    EXPECT_FALSE(kept.path.has_value()) << *kept.path;
-    EXPECT_EQ(kept.failure, folder.string() + ": not a folder of this user's alone");
+    const Outcome<std::string> kept = keepJob(folder.string(), "job\r\n");
+    EXPECT_FALSE(kept.ok()) << kept.value();
+    EXPECT_EQ(kept.failure().reason, folder.string() + ": not a folder of this user's alone");
     if (folder != "/") {
         EXPECT_EQ(listing(folder), "");
     }
@@ -100,8 +100,8 @@ TEST(KeptJobRules, AUmaskThatTakesTheOwnersWriteBitStillKeepsTheJob)
     const fs::path folder = scratch.path / "state" / "brelko42";
     const std::optional<std::string> outcome = testing::runUnprivileged([&] {
         ::umask(0277);
-        const KeptJob kept = keepJob(folder.string(), "LINE 1\r\n");
-        if (!kept.path) return "not kept: " + kept.failure;
+        const Outcome<std::string> kept = keepJob(folder.string(), "LINE 1\r\n");
+        if (!kept) return "not kept: " + kept.failure().reason;
         std::string result;
         for (const fs::path& made : {scratch.path / "state", folder}) {
             struct stat status {};
@@ -109,7 +109,7 @@ TEST(KeptJobRules, AUmaskThatTakesTheOwnersWriteBitStillKeepsTheJob)
             result += made.filename().string() + " " + std::to_string(status.st_mode & 07777) + "; ";
         }
         struct stat status {};
-        ::stat(kept.path->c_str(), &status);
+        ::stat(kept.value().c_str(), &status);
         result += "file " + std::to_string(status.st_mode & 07777) + " " + std::to_string(status.st_size);
         return result;
     });
@@ -129,9 +129,9 @@ TEST(KeptJobRules, AWriteThatFailsPartWayLeavesNoFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
-        const KeptJob kept = keepJob(folder.string(), std::string(1000, 'x'));
-        if (kept.path) return "kept at " + *kept.path;
-        return kept.failure + "|" + listing(folder);
+        const Outcome<std::string> kept = keepJob(folder.string(), std::string(1000, 'x'));
+        if (kept) return "kept at " + kept.value();
+        return kept.failure().reason + "|" + listing(folder);
     });
     if (!outcome) GTEST_SKIP() << "no unprivileged user to run as";
     const std::size_t bar = outcome->find('|');

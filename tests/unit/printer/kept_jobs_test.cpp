@@ -66,14 +66,14 @@ TEST_F(KeptJobTest, NewFileForTheUserAloneInFoldersForTheUserAlone)
 {
     const fs::path folder = dir_ / "state" / "deeper" / "brelko42";
     const std::string bytes("LINE 1\r\n\0\xff\r\n", 12);
-    const KeptJob first = keepJob(folder.string(), bytes);
-    const KeptJob second = keepJob(folder.string(), "again\r\n");
-    ASSERT_TRUE(first.path.has_value()) << first.failure;
-    ASSERT_TRUE(second.path.has_value()) << second.failure;
-    EXPECT_NE(*first.path, *second.path) << "a second job never overwrites the first";
-    EXPECT_EQ(contentsOf(*first.path), bytes);
-    EXPECT_EQ(fs::path(*first.path).parent_path(), folder);
-    EXPECT_EQ(fs::status(*first.path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const Outcome<std::string> first = keepJob(folder.string(), bytes);
+    const Outcome<std::string> second = keepJob(folder.string(), "again\r\n");
+    ASSERT_TRUE(first.ok()) << first.failure().reason;
+    ASSERT_TRUE(second.ok()) << second.failure().reason;
+    EXPECT_NE(first.value(), second.value()) << "a second job never overwrites the first";
+    EXPECT_EQ(contentsOf(first.value()), bytes);
+    EXPECT_EQ(fs::path(first.value()).parent_path(), folder);
+    EXPECT_EQ(fs::status(first.value()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     for (const fs::path& made : {dir_ / "state", dir_ / "state" / "deeper", folder})
         EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
 }
@@ -87,9 +87,9 @@ TEST_F(KeptJobTest, FolderThatIsALinkOrOpenToOthersIsNotUsed)
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms::all);
     for (const fs::path& folder : {dir_ / "linked", shared}) {
-        const KeptJob kept = keepJob(folder.string(), "job\r\n");
-        EXPECT_FALSE(kept.path.has_value()) << folder;
-        EXPECT_NE(kept.failure.find(folder.string()), std::string::npos) << kept.failure;
+        const Outcome<std::string> kept = keepJob(folder.string(), "job\r\n");
+        EXPECT_FALSE(kept.ok()) << folder;
+        EXPECT_NE(kept.failure().reason.find(folder.string()), std::string::npos) << kept.failure().reason;
     }
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_TRUE(fs::is_empty(shared));
@@ -98,9 +98,9 @@ TEST_F(KeptJobTest, FolderThatIsALinkOrOpenToOthersIsNotUsed)
 TEST_F(KeptJobTest, NoFolderIsNoFile)
 {
     for (const char* folder : {"", "relative/brelko42"}) {
-        const KeptJob kept = keepJob(folder, "job\r\n");
-        EXPECT_FALSE(kept.path.has_value()) << folder;
-        EXPECT_FALSE(kept.failure.empty()) << folder;
+        const Outcome<std::string> kept = keepJob(folder, "job\r\n");
+        EXPECT_FALSE(kept.ok()) << folder;
+        EXPECT_FALSE(kept.failure().reason.empty()) << folder;
     }
 }
 

@@ -226,6 +226,13 @@ struct StatusCase {
     std::optional<RunError> expected;
 };
 
+// The fault an outcome names, none when it is done.
+std::optional<RunError> faultOf(const Outcome<void, RunError>& outcome)
+{
+    if (outcome) return std::nullopt;
+    return outcome.failure();
+}
+
 TEST(PrinterStatusTest, StatusWordNamesTheFault)
 {
     constexpr int kReady = LP_PSELECD | LP_PERRORP;
@@ -239,7 +246,7 @@ TEST(PrinterStatusTest, StatusWordNamesTheFault)
         {"in error", LP_PSELECD, RunError::DeviceFault},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(printerStatusFault(row.status), row.expected) << row.name;
+        EXPECT_EQ(faultOf(printerStatusFault(row.status)), row.expected) << row.name;
     }
 }
 
@@ -284,7 +291,7 @@ TEST(PrinterWriteTest, EveryByteIsHandedOverOrTheFailureNamed)
             delivered.append(data, taken);
             return static_cast<ssize_t>(taken);
         };
-        EXPECT_EQ(writeAllBytes(bytes, scripted, waitForRoom), row.expected) << row.name;
+        EXPECT_EQ(faultOf(writeAllBytes(bytes, scripted, waitForRoom)), row.expected) << row.name;
         EXPECT_EQ(delivered, row.delivered) << row.name;
         EXPECT_EQ(waits, row.waits) << row.name;
     }
