@@ -35,21 +35,26 @@ async function siteGzip() {
 }
 
 // Records, for every keydown, when it happened, when the results and the curve had both
-// changed after it, and when the next animation frame began.
+// changed after it, and when the next animation frame's callbacks ran.
 function watchFields() {
   window.fieldTimes = [];
-  document.addEventListener("keydown", () => {
+  // On the window, before the page's own capture of the calculator's keys.
+  window.addEventListener("keydown", () => {
     const entry = { down: performance.now(), results: null, curve: null, frame: null };
     window.fieldTimes.push(entry);
-    requestAnimationFrame((frameTime) => { entry.frame = frameTime; });
+    // When the next frame's callbacks run: the frame's own time stamp is the display's
+    // tick, which on a busy machine lies before the task that took the key.
+    requestAnimationFrame(() => { entry.frame = performance.now(); });
   }, true);
   document.addEventListener("DOMContentLoaded", () => {
-    const watch = (id, key) => new MutationObserver(() => {
+    new MutationObserver((mutations) => {
       const now = performance.now();
-      for (const entry of window.fieldTimes) if (entry[key] === null) entry[key] = now;
-    }).observe(document.getElementById(id), { subtree: true, characterData: true, childList: true, attributes: true });
-    watch("calc-results", "results");
-    watch("calc-curve", "curve");
+      for (const mutation of mutations) {
+        const target = mutation.target.nodeType === Node.ELEMENT_NODE ? mutation.target : mutation.target.parentElement;
+        const key = target?.closest("#calc-results") ? "results" : target?.closest("#calc-curve") ? "curve" : null;
+        if (key) for (const entry of window.fieldTimes) if (entry[key] === null) entry[key] = now;
+      }
+    }).observe(document.getElementById("calculator-view"), { subtree: true, characterData: true, childList: true, attributes: true });
   });
 }
 

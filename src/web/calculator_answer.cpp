@@ -125,18 +125,25 @@ void addSolved(Answer& answer, const Material& material, const ColumnCase& colum
     addScreenFigures(answer, session);
 }
 
-void addTable(Answer& answer, const Material& material, std::int16_t lowest, std::int16_t highest)
+std::string tableOutput(const Program& program, TableFormat format)
 {
-    BatchSession session(material);
-    try {
-        session.fillRange(lowest, highest);
-    } catch (const FatalError& failure) {
-        answer.add("table-fault", engineFaultMessage(failure, session.program()));
-        return;
+    switch (format) {
+    case TableFormat::Csv: return tableCsv(program);
+    case TableFormat::Json: return tableJson(program);
+    case TableFormat::Svg: break;
     }
-    answer.add("table-csv", tableCsv(session.program()));
-    answer.add("table-json", tableJson(session.program()));
-    answer.add("curve-svg", columnCurveSvg(session.program()));
+    return columnCurveSvg(program);
+}
+
+// The texts the table is made from, one value for as long as none of them changes.
+std::string tableKey(const CalculatorForm& form)
+{
+    std::string key;
+    for (const std::string* text : {&form.name, &form.E, &form.Fy, &form.from, &form.to}) {
+        key += *text;
+        key += '\x1d';
+    }
+    return key;
 }
 
 }  // namespace
@@ -148,7 +155,27 @@ std::string calculatorAnswer(const CalculatorForm& form)
     const std::optional<ColumnCase> column = readColumn(answer, form);
     const auto [lowest, highest] = readRange(answer, form);
     if (material && column) addSolved(answer, *material, *column);
-    if (material && lowest > 0) addTable(answer, *material, lowest, highest);
+    if (material && lowest > 0) {
+        answer.add("table-key", tableKey(form));
+        answer.add("table-range", std::to_string(lowest) + " " + std::to_string(highest));
+    }
+    return answer.take();
+}
+
+std::string calculatorTable(const CalculatorForm& form, TableFormat format)
+{
+    Answer answer;
+    const std::optional<Material> material = readMaterial(answer, form);
+    const auto [lowest, highest] = readRange(answer, form);
+    if (!material || lowest == 0) return answer.take();
+    BatchSession session(*material);
+    try {
+        session.fillRange(lowest, highest);
+    } catch (const FatalError& failure) {
+        answer.add("table-fault", engineFaultMessage(failure, session.program()));
+        return answer.take();
+    }
+    answer.add("table", tableOutput(session.program(), format));
     return answer.take();
 }
 

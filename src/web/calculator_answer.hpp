@@ -15,8 +15,16 @@ struct CalculatorForm {
 
 // Sections "key\x1fvalue\x1e": "message:FIELD" for each refused field (the batch tool's words),
 // "fault" for a formula that failed, "case-json" and "screen-Scr", "screen-Fa" for the solved
-// column, "shape" for an r taken from a shape, "table-csv", "table-json" and "curve-svg" for
-// the filled range. A value never holds either separator.
+// column, "shape-note" and "shape-units" for an r taken from a shape, and "table-key" when the
+// material and the range are accepted: the same text for as long as the table stays the same,
+// with "table-range", the lowest and highest KL/r as read ("1 200").
+// A value never holds either separator.
 std::string calculatorAnswer(const CalculatorForm& form);
+
+// The filled range in one of the batch tool's table formats: "table" with its text, or
+// "table-fault" with the message of the formula that failed. Kept apart from the answer, which
+// a key in a column's field asks for, because filling and writing the range costs far more.
+enum class TableFormat { Csv, Json, Svg };
+std::string calculatorTable(const CalculatorForm& form, TableFormat format);
 
 }  // namespace brelko

@@ -52,4 +52,11 @@ EMSCRIPTEN_KEEPALIVE const char* brelko42_calculator_answer(Calculator* calculat
     return calculator->answer.c_str();
 }
 
+// format: 0 CSV, 1 JSON, 2 the SVG curve.
+EMSCRIPTEN_KEEPALIVE const char* brelko42_calculator_table(Calculator* calculator, int format)
+{
+    calculator->answer = brelko::calculatorTable(calculator->form, static_cast<brelko::TableFormat>(format));
+    return calculator->answer.c_str();
+}
+
 }  // extern "C"

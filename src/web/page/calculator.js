@@ -18,7 +18,7 @@ const brelkoCalculator = (() => {
   let wasm = null;
   let view, form, results, curveBox, tableBody, tableCaption, status;
   let unit = defaults.unit;
-  let shown = { svg: "", csv: "", json: "", rows: [] };
+  const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "" };
   const inputs = {};
 
   // The answer's sections, as calculator_answer.hpp writes them.
@@ -76,24 +76,30 @@ const brelkoCalculator = (() => {
     return row;
   }
 
-  function showTable(sections) {
-    const csv = sections["table-csv"] || "";
-    shown.json = sections["table-json"] || "";
+  // The table's formats, as the exports number them.
+  const tableFormats = { csv: 0, json: 1, svg: 2 };
+
+  // The batch tool's table in one format for the fields as they stand: its text, or "" with
+  // the formula's failure beside the table.
+  function tableText(format) {
+    const sections = sectionsOf(wasm.table(calculator, tableFormats[format]));
     setText("calc-table-fault", sections["table-fault"] || "");
+    return sections.table || "";
+  }
+
+  function showTable(csv) {
     if (csv === shown.csv) return;
     shown.csv = csv;
-    const lines = csv.split("\n").slice(1).filter(Boolean);
-    shown.rows = lines.map((line) => line.split(","));
-    const rows = shown.rows.map((cells) =>
+    const cellsOfRows = csv.split("\n").slice(1).filter(Boolean).map((line) => line.split(","));
+    const rows = cellsOfRows.map((cells) =>
       `<tr><th scope="row">${cells[0]}</th><td>${cells[1]}</td><td>${cells[2]}</td><td>${cells[3]}</td><td>${cells[4]}</td></tr>`);
     tableBody.innerHTML = rows.join("");
-    const range = shown.rows.length ? `KL/r ${shown.rows[0][0]} to ${shown.rows.at(-1)[0]}` : "no range";
+    const range = cellsOfRows.length ? `KL/r ${cellsOfRows[0][0]} to ${cellsOfRows.at(-1)[0]}` : "no range";
     tableCaption.textContent = `Allowable stresses, ${range}`;
     for (const button of view.querySelectorAll(".needs-table")) button.disabled = !csv;
   }
 
-  function showCurve(sections) {
-    const svg = sections["curve-svg"] || "";
+  function showCurve(svg) {
     if (svg === shown.svg) return;
     shown.svg = svg;
     curveBox.innerHTML = svg.slice(Math.max(0, svg.indexOf("<svg")));
@@ -106,40 +112,31 @@ const brelkoCalculator = (() => {
     }
   }
 
-  // The drawing's own scales, read from the curve through its first and last rows: x grows
-  // with KL/r and y with Fa in a straight line, so two points of the curve give both.
-  function drawingScales() {
+  // Where a KL/r falls on the drawn curve: the curve holds one point for each whole KL/r of
+  // the range, in order, joined by straight lines; between two of them the place is on the
+  // line that joins them.
+  function placeOnCurve(KLr) {
     const points = [...curveBox.querySelectorAll("#short-part, #slender-part")].flatMap((part) =>
       (part.tagName === "circle"
         ? [[Number(part.getAttribute("cx")), Number(part.getAttribute("cy"))]]
         : part.getAttribute("points").split(" ").map((pair) => pair.split(",").map(Number))));
-    if (points.length < 2 || shown.rows.length !== points.length) return null;
-    const first = shown.rows[0];
-    const last = shown.rows.at(-1);
-    const [x0, y0] = points[0];
-    const [x1, y1] = points.at(-1);
-    const KLr0 = Number(first[0]);
-    const KLr1 = Number(last[0]);
-    const Fa0 = Number(first[3]);
-    const Fa1 = Number(last[3]);
-    if (KLr0 === KLr1 || Fa0 === Fa1) return null;
-    return {
-      x: (KLr) => x0 + (KLr - KLr0) * (x1 - x0) / (KLr1 - KLr0),
-      y: (Fa) => y0 + (Fa - Fa0) * (y1 - y0) / (Fa1 - Fa0),
-      KLr: [KLr0, KLr1],
-    };
+    const [lowest, highest] = shown.range;
+    if (points.length !== highest - lowest + 1 || KLr < lowest || KLr > highest) return null;
+    const step = Math.min(Math.floor(KLr - lowest), points.length - 2);
+    if (step < 0) return { x: points[0][0], y: points[0][1] };
+    const along = KLr - lowest - step;
+    const [[x0, y0], [x1, y1]] = [points[step], points[step + 1]];
+    return { x: x0 + (x1 - x0) * along, y: y0 + (y1 - y0) * along };
   }
 
   function markColumn(row) {
     const drawing = curveBox.querySelector("svg");
     if (!drawing) return;
     drawing.querySelector("#column-mark")?.remove();
-    const scales = row && drawingScales();
-    const KLr = row ? Number(row.KLr) : NaN;
+    const place = row && placeOnCurve(Number(row.KLr));
     let note = "";
-    if (row && scales && KLr >= scales.KLr[0] && KLr <= scales.KLr[1]) {
-      const x = scales.x(KLr);
-      const y = scales.y(Number(row.Fa));
+    if (place) {
+      const { x, y } = place;
       const mark = document.createElementNS("http://www.w3.org/2000/svg", "g");
       mark.id = "column-mark";
       // The label on the side of the mark with more room, so it stays inside the drawing.
@@ -166,11 +163,32 @@ const brelkoCalculator = (() => {
     const sections = sectionsOf(wasm.answer(calculator));
     for (const name of fieldNames) showMessage(name, sections[`message:${name}`] || "");
     const row = showCase(sections);
-    showTable(sections);
-    showCurve(sections);
+    // The table and the curve change with the material and the range only.
+    const tableKey = sections["table-key"] || "";
+    if (tableKey !== shown.tableKey) {
+      shown.tableKey = tableKey;
+      shown.range = (sections["table-range"] || "0 0").split(" ").map(Number);
+      showCurve(tableKey ? tableText("svg") : "");
+      // The table's rows cost more than a frame has: they follow in a task of their own.
+      clearTimeout(shown.tableTask);
+      view.dataset.table = "pending";
+      shown.tableTask = setTimeout(() => {
+        showTable(tableKey ? tableText("csv") : "");
+        view.dataset.table = "shown";
+      });
+    }
     markColumn(row);
     showUnits();
-    if (location.hash.startsWith("#calculator")) history.replaceState(history.state, "", linkOf(fieldValues()));
+    keepAddress();
+  }
+
+  // The address follows the fields a moment after the last key: browsers refuse more than a
+  // few hundred changes of the address in a short time, and fast typing would reach that.
+  function keepAddress() {
+    clearTimeout(shown.addressTask);
+    shown.addressTask = setTimeout(() => {
+      if (location.hash.startsWith("#calculator")) history.replaceState(history.state, "", linkOf(fieldValues()));
+    }, 200);
   }
 
   function address() {
@@ -228,7 +246,7 @@ const brelkoCalculator = (() => {
   }
 
   async function copyLink() {
-    const link = location.href;
+    const link = new URL(address(), location.href).href;
     try {
       await navigator.clipboard.writeText(link);
       status.textContent = "The link is copied.";
@@ -321,9 +339,10 @@ const brelkoCalculator = (() => {
     form.addEventListener("submit", (event) => event.preventDefault());
     inputs.unit.addEventListener("change", chooseUnit);
     view.querySelector("#calc-copy-link").addEventListener("click", copyLink);
-    view.querySelector("#calc-csv").addEventListener("click", () => download(shown.csv, "brelko42-table.csv", "text/csv"));
-    view.querySelector("#calc-json").addEventListener("click", () => download(shown.json, "brelko42-table.json", "application/json"));
+    view.querySelector("#calc-csv").addEventListener("click", () => download(tableText("csv"), "brelko42-table.csv", "text/csv"));
+    view.querySelector("#calc-json").addEventListener("click", () => download(tableText("json"), "brelko42-table.json", "application/json"));
     view.querySelector("#calc-print").addEventListener("click", printTable);
+    restore("");
   }
 
   // Once the program is loaded: the calculator of this page, then the first results. The
@@ -340,6 +359,7 @@ const brelkoCalculator = (() => {
         module._free(field);
       },
       answer: (handle) => module.UTF8ToString(module._brelko42_calculator_answer(handle)),
+      table: (handle, format) => module.UTF8ToString(module._brelko42_calculator_table(handle, format)),
     };
     calculator = module._brelko42_calculator_new();
     view.dataset.ready = "yes";

@@ -37,9 +37,14 @@ const brelkoViews = (() => {
     event.preventDefault();
     const target = link.dataset.view === "calculator" ? brelkoCalculator.address() : "#screen";
     if (viewOf(location.hash) === link.dataset.view) return;
+    // The entry left holds the fields as they stand, for the way back to it.
+    if (viewOf(location.hash) === "calculator") history.replaceState(history.state, "", brelkoCalculator.address());
     history.pushState(null, "", target);
     show(target);
-    if (link.dataset.view === "screen") document.getElementById("keyboard").focus({ preventScroll: true });
+    // The program's keys go to the screen's own input once the screen is shown again.
+    if (link.dataset.view === "screen" && !document.getElementById("keyboard").disabled) {
+      document.getElementById("keyboard").focus({ preventScroll: true });
+    }
   }
 
   function registerWorker() {
@@ -59,7 +64,8 @@ const brelkoViews = (() => {
   }
 
   // The program's start also starts the calculator, which is made of the same WebAssembly;
-  // the program may have been loaded before this script ran.
+  // the program may have been loaded before this script ran. The view shown starts first:
+  // the program draws its title before it first waits, which the calculator need not wait for.
   function hookStart(module) {
     if (module.calledRun) {
       brelkoCalculator.start(module);
@@ -67,8 +73,13 @@ const brelkoViews = (() => {
     }
     const programStart = module.onRuntimeInitialized;
     module.onRuntimeInitialized = () => {
-      programStart();
-      brelkoCalculator.start(module);
+      if (root.dataset.view === "calculator") {
+        brelkoCalculator.start(module);
+        programStart();
+      } else {
+        programStart();
+        brelkoCalculator.start(module);
+      }
     };
   }
 

@@ -75,8 +75,7 @@ test("each column's results equal the batch tool's solve, its downloads the batc
       assert.equal(file.name, `brelko42-table.${format}`, `${name}: ${format} file name`);
       assert.equal(file.text, native(...tableArguments(fields, format)).out, `${name}: downloaded ${format}`);
     }
-    const rows = await calculator.page.$$eval("#calc-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((cell) => cell.textContent).join(",")));
-    assert.deepEqual(rows, native(...tableArguments(fields, "csv")).out.trimEnd().split("\n").slice(1), `${name}: the HTML table`);
+    assert.deepEqual(await calculator.tableRows(), native(...tableArguments(fields, "csv")).out.trimEnd().split("\n").slice(1), `${name}: the HTML table`);
   }
   assert.deepEqual(calculator.errors, []);
 });
@@ -126,7 +125,7 @@ test("a refused value gets the batch tool's message beside its field, and no res
     assert.ok(described.describedBy.includes(`calc-${field}-message`), `${field}: the message describes the field`);
     const shown = await calculator.results();
     if (field === "from") {
-      assert.equal(await calculator.page.$$eval("#calc-table tbody tr", (rows) => rows.length), 0, "no table rows");
+      assert.deepEqual(await calculator.tableRows(), [], "no table rows");
     } else {
       assert.equal(shown.solved, "no", `${field} "${text}": a result is shown`);
       assert.deepEqual([shown.Scr, shown.Fa, shown.Type], ["", "", ""], `${field} "${text}": results`);
@@ -150,6 +149,23 @@ test("the copied link opens the same fields and results in a new page", async ()
   const shaped = await CalculatorPage.open(site, "#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2");
   assert.deepEqual((await shaped.results()).KLr, "60");
   await shaped.page.close();
+});
+
+test("a change of view is a history entry, a change of a field is not", async () => {
+  const page = await CalculatorPage.open(site, "#screen");
+  const length = () => page.page.evaluate(() => history.length);
+  const start = await length();
+  await page.page.click("#view-calculator");
+  assert.equal(await length(), start + 1, "the calculator is an entry of its own");
+  await page.fill("L", "150");
+  await page.fill("K", "2");
+  assert.equal(await length(), start + 1, "fields replace the entry");
+  await page.page.click("#view-screen");
+  assert.equal(await page.page.evaluate(() => [location.hash, getComputedStyle(document.getElementById("calculator-view")).display].join(" ")), "#screen none");
+  await page.page.goBack();
+  assert.match(await page.page.evaluate(() => location.hash), /^#calculator\?.*K=2&L=150/);
+  assert.deepEqual([(await page.fields()).L, (await page.results()).KLr], ["150", "150"]);
+  await page.page.close();
 });
 
 test("axe-core finds no serious or critical violation, and the keyboard reaches every field in order", async () => {
@@ -184,8 +200,9 @@ test("on a phone the form is filled by taps and typing, and the results read bac
   const solved = native("solve", "-E", "29000", "--Fy", "36", "-K", "2", "-L", "150", "-r", "2", "--format", "json").out;
   const shown = await phone.results();
   assert.deepEqual([shown.KLr, shown.Fa, shown.Type], [jsonNumberText(solved, "KLr"), jsonNumberText(solved, "Fa"), "Slender"]);
-  await phone.page.$eval("#calc-curve-figure", (figure) => figure.scrollIntoView());
-  await phone.screenshot("calculator-phone.png", { fullPage: true });
+  await phone.page.$eval("#calc-results", (results) => results.scrollIntoView());
+  await phone.screenshot("calculator-phone.png");
+  await phone.screenshot("calculator-phone-full.png", { fullPage: true });
   await calculator.fillAll({ ...blank, unit: "ksi", name: "A36", E: "29000", Fy: "36", id: "C-1", K: "1", L: "120", r: "2" });
   await calculator.screenshot("calculator-desktop.png", { fullPage: true });
   await phone.page.close();

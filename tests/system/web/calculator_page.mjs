@@ -68,7 +68,7 @@ export class CalculatorPage {
 
   async go(url) {
     await this.page.goto(url, { waitUntil: "load" });
-    await this.page.waitForSelector("#calculator-view[data-ready=yes]", { visible: true, timeout: 15000 });
+    await this.page.waitForSelector("#calculator-view[data-ready=yes]", { timeout: 15000 });
   }
 
   // Replaces a field's text by typing: the text selected, then typed over or deleted.
@@ -87,6 +87,12 @@ export class CalculatorPage {
   async fillAll(fields) {
     if (fields.unit) await this.fill("unit", fields.unit);
     for (const [name, value] of Object.entries(fields)) if (name !== "unit") await this.fill(name, value);
+  }
+
+  // The table's rows follow the results in a task of their own.
+  async tableRows() {
+    await this.page.waitForSelector("#calculator-view[data-table=shown]");
+    return this.page.$$eval("#calc-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((cell) => cell.textContent).join(",")));
   }
 
   async fields() {
