@@ -115,6 +115,39 @@ Answers readAnswers(std::string_view bytes)
 
 }  // namespace
 
+QueryPlan queryPlan(const TerminalEnvironment& environment)
+{
+    const std::string_view term = environment.term;
+    if (behindMultiplexer(term, environment.multiplexer)) return QueryPlan::None;
+    if (term.starts_with("rxvt") || environment.colorTerm.starts_with("rxvt")) return QueryPlan::None;
+    if (term == "linux" || term.starts_with("linux-") || term.starts_with("linux.")) return QueryPlan::None;
+    if (environment.kittyWindow || environment.vte || environment.wezterm) return QueryPlan::Graphics;
+    // Families whose terminals parse every APC string and drop the ones they do not know.
+    constexpr std::string_view kIgnoringFamilies[] = {"xterm", "mlterm", "kitty", "foot",    "wezterm",
+                                                      "st",    "vte",    "gnome", "konsole", "alacritty",
+                                                      "contour", "iterm"};
+    for (const std::string_view family : kIgnoringFamilies) {
+        if (term == family || (term.starts_with(family) && term.size() > family.size() && term[family.size()] == '-'))
+            return QueryPlan::Graphics;
+    }
+    return QueryPlan::DeviceFirst;
+}
+
+std::string deviceAttributesQuery() { return "\x1b[c"; }
+
+bool ignoresUnknownStrings(std::string_view replies)
+{
+    for (std::size_t at = replies.find("\x1b[?"); at != std::string_view::npos; at = replies.find("\x1b[?", at + 1)) {
+        const std::size_t start = at + 3;
+        std::size_t end = start;
+        while (end < replies.size() && ((replies[end] >= '0' && replies[end] <= '9') || replies[end] == ';')) ++end;
+        if (end == replies.size() || replies[end] != 'c') continue;
+        const int deviceClass = parameters(replies.substr(start, end - start)).front();
+        return deviceClass >= 62 && deviceClass <= 65;
+    }
+    return false;
+}
+
 bool behindMultiplexer(std::string_view term, bool multiplexerVariable)
 {
     return multiplexerVariable || term.starts_with("tmux") || term.starts_with("screen");

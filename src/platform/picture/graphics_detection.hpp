@@ -16,6 +16,34 @@ struct TerminalGraphics {
     bool operator==(const TerminalGraphics&) const = default;
 };
 
+// What the program knows of its terminal before asking it anything: $TERM and the variables
+// that terminals and multiplexers set for the programs in them.
+struct TerminalEnvironment {
+    std::string_view term{};
+    std::string_view colorTerm{};  // $COLORTERM: rxvt sets "rxvt" or "rxvt-xpm" there
+    bool multiplexer = false;    // $TMUX or $STY
+    bool kittyWindow = false;    // $KITTY_WINDOW_ID
+    bool vte = false;            // $VTE_VERSION
+    bool wezterm = false;        // $WEZTERM_PANE
+};
+
+// Which queries may go to the terminal. A query is a sequence the terminal must take or
+// ignore: rxvt prints the kitty query (an APC string) as text, a multiplexer keeps what it
+// does not know, so those are asked nothing and get the quadrant picture.
+enum class QueryPlan {
+    None,        // rxvt, the Linux console, a multiplexer: nothing is asked
+    Graphics,    // a terminal known to take or ignore the queries: the whole batch
+    DeviceFirst, // an unknown terminal: the device attributes alone first (every terminal
+                 // takes that request), the batch only where the answer shows a VT220 or later
+};
+QueryPlan queryPlan(const TerminalEnvironment& environment);
+
+// The primary device attributes request alone.
+std::string deviceAttributesQuery();
+// True where the answer to it names a VT220 or a later class (62 to 65): those terminals
+// ignore the application strings they do not know, as the VT220 did.
+bool ignoresUnknownStrings(std::string_view replies);
+
 // Inside tmux or screen the picture would be drawn by the multiplexer, if at all, so it gets
 // quadrant characters whatever it answers. `term` is $TERM; `multiplexerVariable` is true when
 // $TMUX or $STY is set (a multiplexer under another TERM).

@@ -16,6 +16,7 @@ enum class TerminalChange {
     Screen,       // ncurses's screen: the alternate screen, keypad transmit mode, colours
     CursorShape,  // a cursor shape other than the terminal's own (DECSCUSR)
     Image,        // a picture that stays until it is erased (kitty graphics)
+    AltAsEscape,  // Alt sent as ESC and the key (DECSET 1036), the terminal's own setting saved
 };
 
 class TerminalChanges {

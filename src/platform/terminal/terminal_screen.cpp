@@ -15,6 +15,7 @@
 
 #include "console/utf8.hpp"
 #include "platform/process/write_all.hpp"
+#include "platform/terminal/terminal_environment.hpp"
 #include "platform/terminal/terminfo.hpp"
 
 namespace brelko {
@@ -63,15 +64,28 @@ void defineColours()
     }
 }
 
+// A blank in `colour` that ncurses cannot erase instead of writing: reverse video of that
+// colour. ncurses erases a run of blanks by ECH or EL where the entry has bce, and screen and
+// tmux erase to their own default colour whatever TERM says, so there the picture's blanks
+// are written.
+CellColour writtenBlank(int colour)
+{
+    CellColour written = cellColour(colour, colour);
+    written.attributes |= A_REVERSE;
+    return written;
+}
+
 // Where the locale cannot show the quadrant characters, the picture is made of what every
 // codeset has: a cell wholly in one colour is a blank in it, a cell of two colours the
 // terminal's checkerboard (its alternate character set) in both.
-cchar_t shadedCell(const QuadrantCell& quadrant)
+cchar_t shadedCell(const QuadrantCell& quadrant, bool writeBlanks)
 {
     const int blocks = blocksInForeground(quadrant);
     const bool oneColour = blocks == 0 || blocks == 4;
-    const CellColour colour = oneColour ? cellColour(blocks == 4 ? quadrant.fg : quadrant.bg, blocks == 4 ? quadrant.fg : quadrant.bg)
-                                        : cellColour(quadrant.fg, quadrant.bg);
+    const int only = blocks == 4 ? quadrant.fg : quadrant.bg;
+    const CellColour colour = !oneColour ? cellColour(quadrant.fg, quadrant.bg)
+                              : writeBlanks ? writtenBlank(only)
+                                            : cellColour(only, only);
     wchar_t glyph[CCHARW_MAX] = {L' ', L'\0'};
     attr_t attributes = A_NORMAL;
     short pair = 0;
@@ -121,20 +135,32 @@ std::vector<std::string> wrapWords(std::string_view text, int width)
 }  // namespace
 
 TerminalScreen::TerminalScreen(TerminalChanges& changes, TerminalTitle& title, bool utf8Locale)
-    : changes_(changes), title_(title), utf8Locale_(utf8Locale)
+    : changes_(changes), title_(title), utf8Locale_(utf8Locale),
+      writeBlanks_(!erasesInBackground(currentTerminalEnvironment(), tigetflag(const_cast<char*>("bce")) > 0))
 {
     defineColours();
     findCursorShapes();
     ::erase();
 }
 
+// The entry's Ss, else DECSCUSR where the terminal is known to take it. The terminal's own
+// shape comes back by the entry's Se where it has one: DECSCUSR 0 is a blinking block in
+// xterm, whatever its own cursor was.
 void TerminalScreen::findCursorShapes()
 {
     const std::string setShape = terminfoString("Ss");
-    if (setShape.empty()) return;
+    if (setShape.empty()) {
+        const TerminalEnvironment environment = currentTerminalEnvironment();
+        if (!takesCursorShapes(environment)) return;
+        blockCursor_ = cursorShapeSequence(2);
+        underlineCursor_ = cursorShapeSequence(4);
+        usualCursor_ = cursorShapeSequence(usualCursorShape(environment));
+        return;
+    }
     blockCursor_ = tiparm(setShape.c_str(), 2);
     underlineCursor_ = tiparm(setShape.c_str(), 4);
-    usualCursor_ = tiparm(setShape.c_str(), 0);
+    const std::string resetShape = terminfoString("Se");
+    usualCursor_ = resetShape.empty() ? tiparm(setShape.c_str(), 0) : resetShape;
 }
 
 void TerminalScreen::ending(const ScreenModel& model)
@@ -172,12 +198,12 @@ void TerminalScreen::drawCell(const ScreenModel& model, int r, int c)
     CellColour colour = title_.shown() && ch != U' ' ? cellColour(kBrightWhite, kBlack) : CellColour{0, A_NORMAL};
     if (const QuadrantCell* quadrant = title_.quadrantAt(r, c); quadrant != nullptr && ch == U' ') {
         if (!utf8Locale_) {
-            const cchar_t shaded = shadedCell(*quadrant);
+            const cchar_t shaded = shadedCell(*quadrant, writeBlanks_);
             mvadd_wch(r - 1, c - 1, &shaded);
             return;
         }
         glyph[0] = static_cast<wchar_t>(quadrant->glyph);
-        colour = cellColour(quadrant->fg, quadrant->bg);
+        colour = writeBlanks_ && quadrant->glyph == U' ' ? writtenBlank(quadrant->bg) : cellColour(quadrant->fg, quadrant->bg);
     }
     cchar_t cell;
     setcchar(&cell, glyph, colour.attributes, colour.pair, nullptr);

@@ -47,6 +47,8 @@ private:
     TerminalChanges& changes_;
     TerminalTitle& title_;
     bool utf8Locale_;
+    // The title's blanks are written, not erased (writtenBlank in terminal_screen.cpp).
+    bool writeBlanks_;
     const ScreenModel* lastShown_ = nullptr;
     bool drawDeferred_ = false;
     bool bellPending_ = false;

@@ -14,6 +14,8 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "platform/process/write_all.hpp"
+#include "platform/terminal/terminal_environment.hpp"
 #include "platform/terminal/terminfo.hpp"
 
 namespace brelko {
@@ -21,6 +23,9 @@ namespace brelko {
 namespace {
 
 constexpr const char* kUnusableTerminal = "brelko42: this terminal cannot be used (check TERM)";
+// xterm's XTSAVE and XTRESTORE keep the terminal's own setting of metaSendsEscape.
+constexpr std::string_view kAltAsEscape = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kAltPutBack = "\x1b[?1036r";
 
 std::optional<termios> modesOf(int fd)
 {
@@ -58,6 +63,10 @@ TerminalSession::TerminalSession()
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) throw std::runtime_error(kUnusableTerminal);
     changes_.made(TerminalChange::Screen, screenUndo());
+    if (asksAltAsEscape(currentTerminalEnvironment())) {
+        changes_.made(TerminalChange::AltAsEscape, std::string(kAltPutBack));
+        writeAll(STDOUT_FILENO, kAltAsEscape);
+    }
     raw();
     noecho();
     nonl();

@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <utility>
 
 #define NCURSES_WIDECHAR 1
@@ -13,6 +12,7 @@
 
 #include "platform/picture/title_overlay.hpp"
 #include "platform/process/write_all.hpp"
+#include "platform/terminal/terminal_environment.hpp"
 
 namespace brelko {
 
@@ -24,22 +24,25 @@ void writeToTerminal(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
 
 }  // namespace
 
-// The query goes out whole, after what ncurses has to send.
+// The query goes out whole, after what ncurses has to send, and only where it cannot be
+// printed (graphics_detection.hpp): an unknown terminal is first asked its device attributes
+// alone, and the rest only where that answer shows a terminal that ignores what it does not
+// know. Each wait has the limit of one answer.
 TerminalGraphics TerminalTitle::ask(TerminalKeys& keys)
 {
-    const char* term = std::getenv("TERM");
-    // A multiplexer keeps what it does not understand (it took the kitty query for a pane
-    // title), and its answers would not be used: it is asked nothing.
-    if (behindMultiplexer(term != nullptr ? term : "",
-                          std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr))
-        return {GraphicsMode::Quadrants};
+    const TerminalEnvironment environment = currentTerminalEnvironment();
+    const QueryPlan plan = queryPlan(environment);
+    if (plan == QueryPlan::None) return {GraphicsMode::Quadrants};
     refresh();
+    if (plan == QueryPlan::DeviceFirst) {
+        writeToTerminal(deviceAttributesQuery());
+        if (!ignoresUnknownStrings(keys.readAnswers(kAnswerLimit))) return {GraphicsMode::Quadrants};
+    }
     writeToTerminal(graphicsQuery());
     const std::string answers = keys.readAnswers(kAnswerLimit);
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
-    return detectGraphics(term != nullptr ? term : "", answers, size.ws_xpixel, size.ws_ypixel, size.ws_col,
-                          size.ws_row);
+    return detectGraphics(environment.term, answers, size.ws_xpixel, size.ws_ypixel, size.ws_col, size.ws_row);
 }
 
 // Where the encoder fails, the picture is drawn in characters instead.

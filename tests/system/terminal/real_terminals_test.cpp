@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -107,13 +108,18 @@ const std::vector<TerminalSetUp>& setUps()
     return all;
 }
 
-// Faults these terminals still show, written in each terminal's report but not yet failed on,
-// as "set-up/check": the terminal changes that follow this harness take them away one by one.
-const std::set<std::string> kNotYetHeld{
-    "Xterm/Alt+a",        "Xterm/name",          "Xterm/restore",       "XtermVt340/Alt+a",   "XtermVt340/name",
-    "XtermVt340/restore", "RxvtUnicode/query",   "RxvtUnicode/cursor",  "St/Ctrl-End",        "St/name",
-    "Kitty/cursor",       "Mlterm/Alt+a",        "Mlterm/name",         "Mlterm/cursor",      "ScreenInXterm/picture",
-    "ScreenInXterm/Alt+a", "ScreenInXterm/name", "ScreenInXterm/restore", "TmuxInXterm/Alt+a", "TmuxInXterm/name"};
+// What a multiplexer does that no program inside it can change, as "set-up/check" and why:
+// written in the report, not failed on. The outer xterm sends Alt+a as the UTF-8 bytes of
+// "á" (eight-bit input) and neither screen nor tmux passes the program's DECSET 1036 on to
+// it; screen sends DECSCUSR 0 (a blinking block in xterm) when it ends, after the program
+// has put the cursor back.
+const std::map<std::string, std::string> kBeyondTheProgram{
+    {"ScreenInXterm/Alt+a", "xterm sends eight-bit Alt through screen"},
+    {"ScreenInXterm/name", "Alt+a typed an \"á\" into it"},
+    {"ScreenInXterm/restore", "screen sends ESC [ 0 SP q as it ends"},
+    {"TmuxInXterm/Alt+a", "xterm sends eight-bit Alt through tmux"},
+    {"TmuxInXterm/name", "Alt+a typed an \"á\" into it"},
+};
 
 // One key of the line editor's table, typed at the name prompt from an empty line: the
 // actions ("'" begins literal text, anything else is an X key name), the one whose bytes the
@@ -183,13 +189,14 @@ std::string cursorForm(const RgbPicture& picture, int x0, int y0, int width, int
         for (int i = 0; i < 3; ++i) distance += std::abs(int(picture.rgb[p + i]) - int(picture.rgb[ref + i]));
         return distance > 90;
     };
-    int litRows = 0, lowestUnlitRow = -1, litColumns = 0, rightmostLitColumn = -1, any = 0;
+    int litRows = 0, topmostLitRow = -1, litColumns = 0, rightmostLitColumn = -1, any = 0;
     for (int y = 0; y < height; ++y) {
         int count = 0;
         for (int x = 0; x < width; ++x) count += lit(x0 + x, y0 + y) ? 1 : 0;
         any += count;
-        if (count * 2 >= width) ++litRows;
-        else lowestUnlitRow = y;
+        if (count * 2 < width) continue;
+        ++litRows;
+        if (topmostLitRow < 0) topmostLitRow = y;
     }
     for (int x = 0; x < width; ++x) {
         int count = 0;
@@ -201,7 +208,8 @@ std::string cursorForm(const RgbPicture& picture, int x0, int y0, int width, int
     }
     if (any < 3) return "none";
     if (litRows * 10 >= height * 7) return "block";
-    if (litRows > 0 && litRows * 3 <= height && lowestUnlitRow < height - litRows) return "underline";
+    // A terminal draws its underline at the foot of the cell or at the font's baseline.
+    if (litRows > 0 && litRows * 3 <= height && topmostLitRow * 2 >= height) return "underline";
     if (litColumns > 0 && rightmostLitColumn * 3 < width) return "bar";
     if (litRows >= 2 && litColumns >= 2) return "outline";
     return "other";
@@ -479,10 +487,12 @@ protected:
             << seen.cursorInsert << ", after " << seen.cursorAfter;
         out << "\n  stty -g after the end: " << (seen.sttyBefore == seen.sttyAfter && !seen.sttyAfter.empty() ? "as before" : "changed")
             << "; exit status " << seen.status.substr(0, seen.status.find('\n')) << "\n";
+        for (const auto& [check, why] : kBeyondTheProgram)
+            if (check.starts_with(GetParam().name + "/")) out << "  not checked, " << check << ": " << why << "\n";
         return out.str();
     }
 
-    bool expected(const std::string& check) const { return !kNotYetHeld.contains(GetParam().name + "/" + check); }
+    bool expected(const std::string& check) const { return !kBeyondTheProgram.contains(GetParam().name + "/" + check); }
 
     std::string folder_, shots_, title_, window_;
     std::optional<XDisplay> display_;

@@ -72,6 +72,9 @@ TEST(TerminalGone, PrinterIsClosedWithWhatItWasSent)
 // The switch to the alternate screen for xterm-256color, and back.
 constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+// Alt sent as ESC and the key while the program runs, and xterm's own setting put back.
+constexpr std::string_view kAltAsEscape = "\x1b[?1036h";
+constexpr std::string_view kAltPutBack = "\x1b[?1036r";
 
 struct EndingSignalCase {
     const char* name;
@@ -102,6 +105,8 @@ TEST(EndingSignals, RestoreTheTerminalAndEndByTheSignal)
         const std::size_t entered = output.rfind(kEnterAlternate);
         ASSERT_NE(entered, std::string::npos) << c.name;
         EXPECT_NE(output.find(kLeaveAlternate, entered), std::string::npos) << c.name << ": left the alternate screen";
+        EXPECT_NE(output.find(kAltPutBack, output.rfind(kAltAsEscape)), std::string::npos)
+            << c.name << ": xterm's own setting of Alt back";
         EXPECT_EQ(t.slaveStty(), t.initialStty()) << c.name;
         EXPECT_TRUE(t.cursorVisible()) << c.name;
     }

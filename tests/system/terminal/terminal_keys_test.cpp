@@ -37,7 +37,7 @@ const std::map<std::string, KeyBytes>& cursorKeys()
         std::map<std::string, KeyBytes> k;
         k["xterm-256color"] = applicationMode;
         k["xterm-256color"].insert({{"<Home>", "\x1bOH"}, {"<End>", "\x1bOF"}});
-        for (const char* term : {"tmux-256color", "screen-256color"}) {
+        for (const char* term : {"tmux-256color", "screen-256color", "st-256color"}) {
             k[term] = applicationMode;
             k[term].insert({{"<Home>", "\x1b[1~"}, {"<End>", "\x1b[4~"}});
         }
@@ -191,7 +191,8 @@ TEST_P(TerminalKeys, AltWithALetterEndsNoTitleAndTypesNothing)
 
 // Overwrite mode shows an underline cursor and insert mode a block: DECSCUSR where the entry
 // has it (Ss), otherwise the entry's normal (cnorm) and "very visible" (cvvis) cursors. At
-// the end the terminal's own shape comes back.
+// the end the terminal's own shape comes back, by the entry's Se (xterm's DECSCUSR 0 would
+// leave a blinking block).
 struct CursorCase {
     const char* term;
     const char* overwrite;  // sent when the prompt is first shown; empty: nothing to send
@@ -200,8 +201,8 @@ struct CursorCase {
 };
 
 const CursorCase kCursorCases[] = {
-    {"xterm-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
-    {"tmux-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+    {"xterm-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[2 q"},
+    {"tmux-256color", "\x1b[4 q", "\x1b[2 q", "\x1b[2 q"},
     {"screen-256color", "", "\x1b[34l", "\x1b[34h"},
     {"linux", "", "\x1b[?8c", "\x1b[?0c"},
 };
@@ -250,7 +251,7 @@ TEST(TerminalKeys, InsertModeShowsABlockCursorAndOverwriteAnUnderline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminfo, TerminalKeys,
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux"),
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color", "st-256color", "linux"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');

@@ -100,6 +100,50 @@ TEST(GraphicsDetection, MultiplexersAreKnownByTermOrTheirVariable)
         EXPECT_EQ(behindMultiplexer(c.term, c.variable), c.multiplexed) << c.term << " variable " << c.variable;
 }
 
+// A query goes only where it cannot be printed: rxvt shows the kitty query as text.
+TEST(GraphicsDetection, QueriesOnlyWhereTheyCannotBePrinted)
+{
+    const struct {
+        const char* name;
+        TerminalEnvironment environment;
+        QueryPlan expected;
+    } cases[] = {
+        {"xterm", {.term = "xterm"}, QueryPlan::Graphics},
+        {"xterm-256color", {.term = "xterm-256color"}, QueryPlan::Graphics},
+        {"kitty", {.term = "xterm-kitty"}, QueryPlan::Graphics},
+        {"st", {.term = "st-256color"}, QueryPlan::Graphics},
+        {"mlterm", {.term = "mlterm"}, QueryPlan::Graphics},
+        {"foot", {.term = "foot"}, QueryPlan::Graphics},
+        {"rxvt-unicode", {.term = "rxvt-unicode-256color"}, QueryPlan::None},
+        {"rxvt under xterm's name", {.term = "xterm-256color", .colorTerm = "rxvt-xpm"}, QueryPlan::None},
+        {"Linux console", {.term = "linux"}, QueryPlan::None},
+        {"tmux", {.term = "tmux-256color"}, QueryPlan::None},
+        {"screen", {.term = "screen"}, QueryPlan::None},
+        {"screen under xterm's name", {.term = "xterm-256color", .multiplexer = true}, QueryPlan::None},
+        {"kitty under another name", {.term = "vt220", .kittyWindow = true}, QueryPlan::Graphics},
+        {"VTE under another name", {.term = "vt220", .vte = true}, QueryPlan::Graphics},
+        {"WezTerm under another name", {.term = "vt100", .wezterm = true}, QueryPlan::Graphics},
+        {"stterm is not st", {.term = "sterm"}, QueryPlan::DeviceFirst},
+        {"vt100", {.term = "vt100"}, QueryPlan::DeviceFirst},
+        {"unknown", {.term = "ansi"}, QueryPlan::DeviceFirst},
+    };
+    for (const auto& c : cases) EXPECT_EQ(queryPlan(c.environment), c.expected) << c.name;
+    EXPECT_EQ(deviceAttributesQuery(), "\x1b[c");
+}
+
+TEST(GraphicsDetection, DeviceClassTellsWhetherUnknownStringsAreIgnored)
+{
+    const struct {
+        const char* replies;
+        bool ignores;
+    } cases[] = {
+        {"\x1b[?62;c", true},          {"\x1b[?63;1;2;4;6c", true}, {"\x1b[?65;1;9c", true},
+        {"\x1b[?1;2c", false},         {"\x1b[?6c", false},         {"\x1b[?64", false},
+        {"", false},                   {"a\x1b[6;20;10t\x1b[?64;1c", true}, {"\x1b[?66;1c", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ignoresUnknownStrings(c.replies), c.ignores) << c.replies;
+}
+
 struct Decoded {
     std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> palette;  // RGB triples
