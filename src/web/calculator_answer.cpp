@@ -1,20 +1,19 @@
-// Every value is read by the batch tool's own option reader and computed by its session, so the
-// page shows the batch tool's words and numbers; only the collecting of them is done here.
+// The form's texts go through the batch tool's own readers and answers: each field alone by
+// the reader of its option, so every refused field gets its message; then the whole request
+// by the command line's reading (which adds the bounds of K and of the range) and its answer.
+// Only the collecting of the answers into sections is done here.
 #include "web/calculator_answer.hpp"
 
-#include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "batch/batch_session.hpp"
-#include "batch/csv_output.hpp"
-#include "batch/engine_fault.hpp"
-#include "batch/json_output.hpp"
+#include "batch/batch_answer.hpp"
 #include "batch/option_values.hpp"
-#include "batch/shortest_decimal.hpp"
-#include "batch/svg_curve.hpp"
-#include "single/column_run.hpp"
+#include "batch/request_reading.hpp"
+#include "batch/shape_table.hpp"
 
 namespace brelko {
 
@@ -29,110 +28,130 @@ public:
         text_ += value;
         text_ += '\x1e';
     }
+    void refuse(std::string_view field, std::string_view message)
+    {
+        add("message:" + std::string(field), message);
+        refused_.emplace_back(field);
+    }
+    bool refused() const { return !refused_.empty(); }
+    bool refused(std::string_view field) const { return std::find(refused_.begin(), refused_.end(), field) != refused_.end(); }
     std::string take() { return std::move(text_); }
 
 private:
     std::string text_;
+    std::vector<std::string> refused_;
 };
 
-// The value the reader gives, or nothing with the refusal as the field's message.
+// The batch tool's message without the program's name and the line end.
+std::string_view messageOf(std::string_view err)
+{
+    if (err.starts_with(kBatchPrefix)) err.remove_prefix(std::string_view(kBatchPrefix).size());
+    if (err.ends_with('\n')) err.remove_suffix(1);
+    return err;
+}
+
+// The field of the form that an option's refusal names: "-K: 25 is outside 0.5 to 20" is
+// K's. "--from 5 is above --to 2" is the highest's, the field that was typed to be lower.
+std::string_view fieldOfRefusal(std::string_view message)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kOptionFields[] = {
+        {"-E:", "E"},     {"--Fy:", "Fy"},     {"-K:", "K"},     {"-L:", "L"},     {"-r:", "r"},
+        {"--shape:", "shape"}, {"--axis:", "axis"}, {"--name:", "name"}, {"--id:", "id"}, {"--from:", "from"},
+        {"--to:", "to"},   {"--from ", "to"}};
+    for (const auto& [option, field] : kOptionFields)
+        if (message.starts_with(option)) return field;
+    return "form";
+}
+
+// A refusal beside the field its option names (a shape's axis is read with the shape), or
+// beside the field read.
 template <class Read>
-auto checked(Answer& answer, std::string_view field, Read read) -> std::optional<decltype(read())>
+void check(Answer& answer, std::string_view field, Read read)
 {
     try {
-        return read();
+        read();
     } catch (const UsageError& refusal) {
-        answer.add("message:" + std::string(field), refusal.message);
+        const std::string_view named = fieldOfRefusal(refusal.message);
+        answer.refuse(named == "form" ? field : named, refusal.message);
+    }
+}
+
+void checkFields(Answer& answer, const CalculatorForm& form)
+{
+    check(answer, "name", [&] { readTextOption("--name", form.name); });
+    check(answer, "E", [&] { readNumberOption("-E", form.E); });
+    check(answer, "Fy", [&] { readNumberOption("--Fy", form.Fy); });
+    check(answer, "id", [&] { readTextOption("--id", form.id); });
+    check(answer, "K", [&] { readNumberOption("-K", form.K); });
+    check(answer, "L", [&] { readNumberOption("-L", form.L); });
+    if (form.shape.empty()) check(answer, "r", [&] { readNumberOption("-r", form.r); });
+    else check(answer, "shape", [&] { readShapeOption("--shape", form.shape, "--axis", form.axis); });
+}
+
+std::optional<BatchRequest> readRequest(Answer& answer, auto read, const auto& texts)
+{
+    try {
+        return read(texts);
+    } catch (const UsageError& refusal) {
+        answer.refuse(fieldOfRefusal(refusal.message), refusal.message);
         return std::nullopt;
     }
 }
 
-// The bounds the batch tool's command line puts on K and on the range.
-float readK(std::string_view text)
+SolveTexts solveTexts(const CalculatorForm& form)
 {
-    const float K = readNumberOption("-K", text);
-    if (K < 0.5f || K > 20.0f) throw UsageError{"-K: " + shortestDecimal(K) + " is outside 0.5 to 20"};
-    return K;
+    SolveTexts texts{.E = form.E, .Fy = form.Fy, .K = form.K, .L = form.L, .name = form.name, .id = form.id};
+    if (form.shape.empty()) texts.r = form.r;
+    else texts.shape = form.shape;
+    if (!form.shape.empty() && !form.axis.empty()) texts.axis = form.axis;
+    return texts;
 }
 
-std::pair<std::int16_t, std::int16_t> readRange(Answer& answer, const CalculatorForm& form)
+// The text report's lines without their blanks at either end, the empty ones left out.
+std::vector<std::string_view> reportLines(std::string_view report)
 {
-    const auto lowest = checked(answer, "from", [&] {
-        const std::int16_t value = readIntegerOption("--from", form.from);
-        if (value < 1 || value > 199)
-            throw UsageError{"--from: " + std::to_string(value) + " is outside 1 to 199"};
-        return value;
-    });
-    const auto highest = checked(answer, "to", [&] {
-        const std::int16_t value = readIntegerOption("--to", form.to);
-        if (value > 200) throw UsageError{"--to: " + std::to_string(value) + " is above 200"};
-        return value;
-    });
-    if (!lowest || !highest) return {0, 0};
-    if (*highest < *lowest) {
-        answer.add("message:to", "--from " + std::to_string(*lowest) + " is above --to " + std::to_string(*highest));
-        return {0, 0};
+    std::vector<std::string_view> lines;
+    while (!report.empty()) {
+        const std::size_t end = std::min(report.find('\n'), report.size());
+        std::string_view line = report.substr(0, end);
+        report.remove_prefix(std::min(end + 1, report.size()));
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        lines.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
     }
-    return {*lowest, *highest};
+    return lines;
 }
 
-std::optional<Material> readMaterial(Answer& answer, const CalculatorForm& form)
+// Scr and Fa as the result screen writes them: the fourth and sixth figures of the case row,
+// the report's last line; and the report's first line when r came from a shape.
+void addReportFigures(Answer& answer, const BatchAnswer& report, bool fromShape)
 {
-    const auto name = checked(answer, "name", [&] { return readTextOption("--name", form.name); });
-    const auto E = checked(answer, "E", [&] { return readNumberOption("-E", form.E); });
-    const auto Fy = checked(answer, "Fy", [&] { return readNumberOption("--Fy", form.Fy); });
-    if (!name || !E || !Fy) return std::nullopt;
-    return Material{*name, *E, *Fy};
-}
-
-std::optional<ColumnCase> readColumn(Answer& answer, const CalculatorForm& form)
-{
-    const auto id = checked(answer, "id", [&] { return readTextOption("--id", form.id); });
-    const auto K = checked(answer, "K", [&] { return readK(form.K); });
-    const auto L = checked(answer, "L", [&] { return readNumberOption("-L", form.L); });
-    const auto r = checked(answer, "r", [&] { return readNumberOption("-r", form.r); });
-    if (!id || !K || !L || !r) return std::nullopt;
-    return ColumnCase{*id, *K, *L, *r};
-}
-
-// Scr and Fa as the result screen writes them: the fourth and sixth figures of the case line.
-void addScreenFigures(Answer& answer, BatchSession& session)
-{
-    Program& program = session.program();
-    writeCaseLine(program.console, program.caseLog.row(1), true);
-    const std::string line = session.printedText();
-    std::vector<std::string> words;
-    for (std::size_t start = line.find_first_not_of(" \n"); start != std::string::npos;) {
-        const std::size_t end = line.find_first_of(" \n", start);
-        words.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(" \n", end);
+    const std::vector<std::string_view> lines = reportLines(report.out);
+    if (lines.empty()) return;
+    if (fromShape) answer.add("shape-note", lines.front());
+    std::vector<std::string_view> words;
+    for (std::string_view row = lines.back(); !row.empty();) {
+        const std::size_t end = std::min(row.find(' '), row.size());
+        if (end > 0) words.push_back(row.substr(0, end));
+        row.remove_prefix(std::min(end + 1, row.size()));
     }
     if (words.size() < 6) return;
     answer.add("screen-Scr", words[3]);
     answer.add("screen-Fa", words[5]);
 }
 
-void addSolved(Answer& answer, const Material& material, const ColumnCase& column)
+void addSolved(Answer& answer, BatchRequest request)
 {
-    BatchSession session(material);
-    try {
-        session.solveCase(column);
-    } catch (const FatalError& failure) {
-        answer.add("fault", engineFaultMessage(failure, session.program()));
+    request.format = OutputFormat::Json;
+    const BatchAnswer solved = answerRequest(request);
+    if (solved.status != 0) {
+        answer.add("fault", messageOf(solved.err));
         return;
     }
-    answer.add("case-json", caseJson(session.program()));
-    addScreenFigures(answer, session);
-}
-
-std::string tableOutput(const Program& program, TableFormat format)
-{
-    switch (format) {
-    case TableFormat::Csv: return tableCsv(program);
-    case TableFormat::Json: return tableJson(program);
-    case TableFormat::Svg: break;
-    }
-    return columnCurveSvg(program);
+    answer.add("case-json", solved.out);
+    if (request.shape) answer.add("shape-units", unitsName(request.shape->shape->units));
+    request.format = OutputFormat::Text;
+    addReportFigures(answer, answerRequest(request), request.shape.has_value());
 }
 
 // The texts the table is made from, one value for as long as none of them changes.
@@ -146,36 +165,38 @@ std::string tableKey(const CalculatorForm& form)
     return key;
 }
 
+TableTexts tableTexts(const CalculatorForm& form, const char* format)
+{
+    return {.E = form.E, .Fy = form.Fy, .name = form.name, .from = form.from, .to = form.to, .format = format};
+}
+
 }  // namespace
 
 std::string calculatorAnswer(const CalculatorForm& form)
 {
     Answer answer;
-    const std::optional<Material> material = readMaterial(answer, form);
-    const std::optional<ColumnCase> column = readColumn(answer, form);
-    const auto [lowest, highest] = readRange(answer, form);
-    if (material && column) addSolved(answer, *material, *column);
-    if (material && lowest > 0) {
+    checkFields(answer, form);
+    if (!answer.refused()) {
+        if (const auto request = readRequest(answer, readSolveRequest, solveTexts(form))) addSolved(answer, *request);
+    }
+    // The material's refusals are already beside its fields.
+    if (answer.refused("name") || answer.refused("E") || answer.refused("Fy")) return answer.take();
+    if (const auto request = readRequest(answer, readTableRequest, tableTexts(form, "csv"))) {
         answer.add("table-key", tableKey(form));
-        answer.add("table-range", std::to_string(lowest) + " " + std::to_string(highest));
+        answer.add("table-range", std::to_string(request->lowestKLr) + " " + std::to_string(request->highestKLr));
     }
     return answer.take();
 }
 
 std::string calculatorTable(const CalculatorForm& form, TableFormat format)
 {
+    static constexpr const char* kFormatNames[] = {"csv", "json", "svg"};
     Answer answer;
-    const std::optional<Material> material = readMaterial(answer, form);
-    const auto [lowest, highest] = readRange(answer, form);
-    if (!material || lowest == 0) return answer.take();
-    BatchSession session(*material);
-    try {
-        session.fillRange(lowest, highest);
-    } catch (const FatalError& failure) {
-        answer.add("table-fault", engineFaultMessage(failure, session.program()));
-        return answer.take();
-    }
-    answer.add("table", tableOutput(session.program(), format));
+    const auto request = readRequest(answer, readTableRequest, tableTexts(form, kFormatNames[static_cast<int>(format)]));
+    if (!request) return answer.take();
+    const BatchAnswer table = answerRequest(*request);
+    if (table.status != 0) answer.add("table-fault", messageOf(table.err));
+    else answer.add("table", table.out);
     return answer.take();
 }
 

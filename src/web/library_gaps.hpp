@@ -1,8 +1,7 @@
 // Included first in every file of the web build. The C++ library of this WebAssembly
-// toolchain predates four C++20 and C++17 pieces the program uses: std::bit_cast and the
-// floating-point forms of std::to_chars (with a precision, and the shortest form of a float)
-// and std::from_chars. They are given here with the same results, from the C library's
-// correctly rounded conversions.
+// toolchain predates three C++20 and C++17 pieces the program uses: std::bit_cast and the
+// floating-point forms of std::to_chars and std::from_chars. They are given here with the
+// same results, from the C library's correctly rounded conversions.
 #pragma once
 
 #if defined(__cplusplus)
@@ -40,44 +39,6 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     std::snprintf(text.data(), text.size(), conversion, precision, value);
     std::memcpy(first, text.data(), static_cast<size_t>(length));
     return {first + length, errc{}};
-}
-
-// The shortest form: the fewest significant digits that read back to the same float, in
-// plain or exponent notation, whichever is shorter (plain on a tie), as the standard's has it.
-inline to_chars_result to_chars(char* first, char* last, float value)
-{
-    std::string text;
-    if (std::isnan(value)) text = std::signbit(value) ? "-nan" : "nan";
-    else if (std::isinf(value)) text = value < 0 ? "-inf" : "inf";
-    else if (value == 0.0f) text = std::signbit(value) ? "-0" : "0";
-    else {
-        char scientific[32];
-        int precision = 1;
-        for (; precision < 9; ++precision) {
-            std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, static_cast<double>(value));
-            if (std::strtof(scientific, nullptr) == value) break;
-        }
-        std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, static_cast<double>(value));
-        const std::string written = scientific;
-        const bool negative = written.front() == '-';
-        const std::size_t e = written.find('e');
-        std::string digits;
-        for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-            if (written[i] != '.') digits += written[i];
-        const int exponent = std::atoi(written.c_str() + e + 1);
-        std::string plain;
-        const int count = static_cast<int>(digits.size());
-        if (exponent >= count - 1) plain = digits + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
-        else if (exponent < 0) plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        else plain = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + digits.substr(static_cast<std::size_t>(exponent + 1));
-        std::string exponentForm = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "e" +
-                                   (exponent < 0 ? "-" : "+") + (std::abs(exponent) < 10 ? "0" : "") +
-                                   std::to_string(std::abs(exponent));
-        text = (negative ? "-" : "") + (exponentForm.size() < plain.size() ? exponentForm : plain);
-    }
-    if (static_cast<std::ptrdiff_t>(text.size()) > last - first) return {last, errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), errc{}};
 }
 
 // A value beyond the range of float, or a nonzero one that rounds to zero, is out of range

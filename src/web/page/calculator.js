@@ -10,9 +10,9 @@ const brelkoCalculator = (() => {
     ksi: { E: "29000", Fy: "36", L: "120", r: "2", length: "in" },
     MPa: { E: "200000", Fy: "250", L: "3000", r: "50", length: "mm" },
   };
-  const fieldNames = ["name", "E", "Fy", "id", "K", "L", "r", "from", "to"];
+  const fieldNames = ["name", "E", "Fy", "id", "K", "L", "r", "shape", "axis", "from", "to"];
   const defaults = { name: "", E: "29000", Fy: "36", unit: "ksi", id: "", K: "1", L: "120", r: "2",
-    from: "1", to: "200" };
+    shape: "", axis: "", from: "1", to: "200" };
 
   let calculator = null;
   let wasm = null;
@@ -72,7 +72,7 @@ const brelkoCalculator = (() => {
     setText("calc-Type", row ? row.Type : "");
     setText("calc-screen-Scr", row ? sections["screen-Scr"] : "");
     setText("calc-screen-Fa", row ? sections["screen-Fa"] : "");
-    setText("calc-fault", sections.fault || (row ? "" : "No result until every field above is accepted."));
+    setText("calc-fault", sections.fault || sections["message:form"] || (row ? "" : "No result until every field above is accepted."));
     return row;
   }
 
@@ -150,8 +150,10 @@ const brelkoCalculator = (() => {
     setText("calc-mark-note", note);
   }
 
-  function showUnits() {
-    const length = units[unit].length;
+  // A length is in r's unit: the unit's, or the shape's (inches for a US label, millimetres
+  // for an SI one) as the batch tool says it.
+  function showUnits(sections) {
+    const length = sections["shape-units"] || units[unit].length;
     for (const element of view.querySelectorAll(".stress-unit")) element.textContent = unit;
     for (const element of view.querySelectorAll(".length-unit")) element.textContent = length;
   }
@@ -178,7 +180,8 @@ const brelkoCalculator = (() => {
       });
     }
     markColumn(row);
-    showUnits();
+    showUnits(sections);
+    setText("calc-shape-note", sections["shape-note"] || "");
     keepAddress();
   }
 
@@ -195,10 +198,12 @@ const brelkoCalculator = (() => {
     return linkOf(fieldValues());
   }
 
-  // Every field in the address; the optional texts only when they hold something.
+  // Every field in the address; the optional texts only when they hold something, and r only
+  // when no shape gives it.
   function linkOf(values) {
     const query = new URLSearchParams();
-    for (const name of ["name", "E", "Fy", "unit", "id", "K", "L", "r", "from", "to"]) {
+    for (const name of ["name", "E", "Fy", "unit", "id", "K", "L", "r", "shape", "axis", "from", "to"]) {
+      if (name === "r" && values.shape !== "") continue;
       if (values[name] !== "" || defaults[name] !== "") query.set(name, values[name]);
     }
     return `#calculator?${query}`;
@@ -210,7 +215,7 @@ const brelkoCalculator = (() => {
     const values = { ...defaults };
     if (query) {
       for (const name of [...fieldNames, "unit"]) if (query.has(name)) values[name] = query.get(name);
-      for (const name of ["name", "id"]) if (!query.has(name)) values[name] = "";
+      for (const name of ["name", "id", "shape", "axis"]) if (!query.has(name)) values[name] = "";
     }
     unit = units[values.unit] ? values.unit : defaults.unit;
     inputs.unit.value = unit;
@@ -284,7 +289,12 @@ const brelkoCalculator = (() => {
     ${field("id", "Column identification", { mode: "text" })}
     ${field("K", "Effective length factor K", { hint: "0.5 to 20" })}
     ${field("L", "Unbraced length L", { unitClass: "length-unit" })}
-    ${field("r", "Radius of gyration r", { unitClass: "length-unit" })}
+    ${field("r", "Radius of gyration r", { unitClass: "length-unit", hint: "not used while a shape is named" })}
+    ${field("shape", "Shape (instead of r)", { mode: "text", hint: "for example W14X90" })}
+    <p id="calc-shape-note" class="hint" aria-live="polite"></p>
+    <div class="field" id="calc-axis-field"><label for="calc-axis">Axis of the shape</label>
+      <select id="calc-axis" name="axis" aria-describedby="calc-axis-message"><option value="">the one of least r</option><option value="x">x</option><option value="y">y</option><option value="z">z</option></select>
+      <span class="message" id="calc-axis-message" aria-live="polite"></span></div>
   </fieldset>
 </form>
 <section id="calc-results" aria-labelledby="calc-results-heading">
@@ -338,6 +348,7 @@ const brelkoCalculator = (() => {
     view.addEventListener("input", (event) => { if (event.target !== inputs.unit) update(); });
     form.addEventListener("submit", (event) => event.preventDefault());
     inputs.unit.addEventListener("change", chooseUnit);
+    inputs.axis.addEventListener("change", update);
     view.querySelector("#calc-copy-link").addEventListener("click", copyLink);
     view.querySelector("#calc-csv").addEventListener("click", () => download(tableText("csv"), "brelko42-table.csv", "text/csv"));
     view.querySelector("#calc-json").addEventListener("click", () => download(tableText("json"), "brelko42-table.json", "application/json"));

@@ -28,10 +28,16 @@ const cases = [
   ["decimals typed as the prompt reads them", { unit: "ksi", E: "2.9e4", Fy: "36.0", K: ".8", L: "144.5", r: "1.75" }],
   ["slender, large K and short L", { unit: "psi", E: "29000000", Fy: "50000", K: "10", L: "40", r: "1.5" }],
   ["MPa, K at 20", { unit: "MPa", E: "200000", Fy: "250", K: "20", L: "100", r: "25" }],
+  ["a US shape on its least-r axis", { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", shape: "W14X90" }],
+  ["a US shape about x, spelt loosely", { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", shape: "w14 x 90", axis: "x" }],
+  ["an SI shape about y", { unit: "MPa", E: "200000", Fy: "345", K: "1", L: "4000", shape: "W360X134", axis: "y" }],
+  ["an angle about z", { unit: "ksi", E: "29000", Fy: "36", K: "1", L: "60", shape: "L4X4X1/2" }],
 ];
 
 function solveArguments(fields) {
-  const args = ["solve", "-E", fields.E, "--Fy", fields.Fy, "-K", fields.K, "-L", fields.L, "-r", fields.r];
+  const args = ["solve", "-E", fields.E, "--Fy", fields.Fy, "-K", fields.K, "-L", fields.L];
+  if (fields.shape) args.push("--shape", fields.shape, ...(fields.axis ? ["--axis", fields.axis] : []));
+  else args.push("-r", fields.r);
   if (fields.name) args.push("--name", fields.name);
   if (fields.id) args.push("--id", fields.id);
   return [...args, "--format", "json"];
@@ -43,7 +49,7 @@ function tableArguments(fields, format) {
 }
 
 // A fresh form: the optional fields emptied, so that a case sets only what it names.
-const blank = { name: "", id: "", from: "1", to: "200" };
+const blank = { name: "", id: "", shape: "", axis: "", from: "1", to: "200" };
 
 let site;
 let calculator;
@@ -68,7 +74,14 @@ test("each column's results equal the batch tool's solve, its downloads the batc
       assert.equal(shown[key], jsonNumberText(solved.out, key), `${name}: ${key}`);
     }
     assert.equal(shown.Type, JSON.parse(solved.out).rows[0].Type, `${name}: Type`);
-    const screen = native(...solveArguments(fields).slice(0, -2)).out.split("\n").find((line) => /Short|Slender/.test(line)).trim().split(/\s+/);
+    const report = native(...solveArguments(fields).slice(0, -2)).out;
+    const screen = report.split("\n").find((line) => /Short|Slender/.test(line)).trim().split(/\s+/);
+    if (fields.shape) {
+      const note = await calculator.page.$eval("#calc-shape-note", (box) => box.textContent);
+      assert.equal(note, report.split("\n")[0], `${name}: the shape's line`);
+      const length = await calculator.page.$eval("#calc-L-field .length-unit", (box) => box.textContent);
+      assert.equal(length, JSON.parse(solved.out).shape.units, `${name}: L's unit`);
+    }
     assert.deepEqual([shown.screenScr, shown.screenFa], [screen[3], screen[5]], `${name}: the text screen's Scr and Fa`);
     for (const [button, format] of [["#calc-csv", "csv"], ["#calc-json", "json"]]) {
       const file = await calculator.download(button);
@@ -106,13 +119,15 @@ const refusals = [
   ["E", "29000psi", ["solve", "-E", "29000psi", "--Fy", "36", "-K", "1", "-L", "120", "-r", "2"]],
   ["K", "25", ["solve", "-E", "29000", "--Fy", "36", "-K", "25", "-L", "120", "-r", "2"]],
   ["L", "+", ["solve", "-E", "29000", "--Fy", "36", "-K", "1", "-L", "+", "-r", "2"]],
+  ["shape", "W14X9O", ["solve", "-E", "29000", "--Fy", "36", "-K", "1", "-L", "120", "--shape", "W14X9O"]],
+  ["axis", "z", ["solve", "-E", "29000", "--Fy", "36", "-K", "1", "-L", "120", "--shape", "W14X90", "--axis", "z"]],
   ["K", "0.49", ["solve", "-E", "29000", "--Fy", "36", "-K", "0.49", "-L", "120", "-r", "2"]],
   ["from", "0", ["table", "-E", "29000", "--Fy", "36", "--from", "0"]],
 ];
 
 test("a refused value gets the batch tool's message beside its field, and no result", async () => {
   for (const [field, text, args] of refusals) {
-    await calculator.fillAll({ ...blank, unit: "ksi", E: "29000", Fy: "36", K: "1", L: "120", r: "2" });
+    await calculator.fillAll({ ...blank, unit: "ksi", E: "29000", Fy: "36", K: "1", L: "120", r: "2", ...(field === "axis" ? { shape: "W14X90" } : {}) });
     await calculator.fill(field, text);
     const expected = native(...args);
     assert.equal(expected.status, 2, `${field} "${text}": native status`);
@@ -182,7 +197,7 @@ test("axe-core finds no serious or critical violation, and the keyboard reaches 
     order.push(await calculator.page.evaluate(() => document.activeElement.id));
   }
   assert.deepEqual(order, ["view-screen", "view-calculator", "calc-name", "calc-unit", "calc-E", "calc-Fy", "calc-id", "calc-K",
-    "calc-L", "calc-r", "calc-copy-link", "calc-from", "calc-to", "calc-csv", "calc-json", "calc-print", "calc-table-box", ""]);
+    "calc-L", "calc-r", "calc-shape", "calc-axis", "calc-copy-link", "calc-from", "calc-to", "calc-csv", "calc-json", "calc-print", "calc-table-box", ""]);
 });
 
 test("on a phone the form is filled by taps and typing, and the results read back", async () => {
