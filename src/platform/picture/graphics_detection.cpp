@@ -20,6 +20,7 @@ struct Answers {
     bool kittyOk = false;
     int cellWidth = 0;
     int cellHeight = 0;
+    std::string version;
 };
 
 bool plausibleCell(int width, int height)
@@ -95,6 +96,16 @@ std::size_t readApplicationStringAt(std::string_view bytes, std::size_t start, A
     return end + kStringTerminator.size();
 }
 
+// "ESC P > | XTerm(379) ESC \\": the name and version of the terminal.
+std::size_t readVersionAt(std::string_view bytes, std::size_t start, Answers& answers)
+{
+    const std::size_t end = bytes.find(kStringTerminator, start + 2);
+    if (end == std::string_view::npos) return start + 1;
+    const std::string_view body = bytes.substr(start + 2, end - start - 2);
+    if (body.starts_with(">|")) answers.version = std::string(body.substr(2));
+    return end + kStringTerminator.size();
+}
+
 Answers readAnswers(std::string_view bytes)
 {
     Answers answers;
@@ -104,6 +115,8 @@ Answers readAnswers(std::string_view bytes)
             ++i;
         } else if (bytes[i + 1] == '[') {
             i = readControlSequenceAt(bytes, i, answers);
+        } else if (bytes[i + 1] == 'P') {
+            i = readVersionAt(bytes, i, answers);
         } else if (bytes[i + 1] == '_') {
             i = readApplicationStringAt(bytes, i, answers);
         } else {
@@ -157,6 +170,7 @@ std::string graphicsQuery()
 {
     return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
            "\x1b[16t"
+           "\x1b[>0q"
            "\x1b[c";
 }
 
@@ -172,10 +186,10 @@ TerminalGraphics detectGraphics(std::string_view term, std::string_view replies,
         cellHeight = answers.cellHeight;
     }
     if (answers.sixelAttribute && plausibleCell(cellWidth, cellHeight)) {
-        return {GraphicsMode::Sixel, cellWidth, cellHeight};
+        return {GraphicsMode::Sixel, cellWidth, cellHeight, answers.version};
     }
-    if (answers.kittyOk) return {GraphicsMode::Kitty};
-    return {GraphicsMode::Quadrants};
+    if (answers.kittyOk) return {GraphicsMode::Kitty, 0, 0, answers.version};
+    return {GraphicsMode::Quadrants, 0, 0, answers.version};
 }
 
 }  // namespace brelko

@@ -13,6 +13,7 @@ enum class GraphicsMode { Sixel, Kitty, Quadrants, TextOnly };
 struct TerminalGraphics {
     GraphicsMode mode;
     int cellWidth = 0, cellHeight = 0;  // pixels of one cell; known for Sixel only
+    std::string version{};              // the answer to the version query (XTVERSION), if any
     bool operator==(const TerminalGraphics&) const = default;
 };
 
@@ -49,8 +50,9 @@ bool ignoresUnknownStrings(std::string_view replies);
 // $TMUX or $STY is set (a multiplexer under another TERM).
 bool behindMultiplexer(std::string_view term, bool multiplexerVariable);
 
-// The kitty graphics query, the cell size request (CSI 16 t), and the primary device
-// attributes request last: every terminal answers that one, so its answer ends the wait.
+// The kitty graphics query, the cell size request (CSI 16 t), the version query (XTVERSION,
+// CSI > 0 q), and the primary device attributes request last: every terminal answers that
+// one, so its answer ends the wait.
 std::string graphicsQuery();
 
 // `term` is $TERM; the window sizes are those of TIOCGWINSZ, 0 where unknown. Sixel needs

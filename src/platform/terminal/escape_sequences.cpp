@@ -1,5 +1,6 @@
 // Control sequences follow ECMA-48: ESC [, parameter bytes 0x30-0x3F, intermediate bytes
-// 0x20-0x2F, one final byte 0x40-0x7E. Application strings run from ESC _ to ESC \.
+// 0x20-0x2F, one final byte 0x40-0x7E. Application strings (ESC _) and device control strings
+// (ESC P, the answer to the version query) run to ESC \.
 #include "platform/terminal/escape_sequences.hpp"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ SequenceScan scanSequence(std::string_view bytes)
     if (bytes.size() < 2) return {SequenceKind::Incomplete, bytes.size()};
     switch (bytes[1]) {
     case '[': return controlSequence(bytes);
-    case '_': return applicationString(bytes);
+    case '_':
+    case 'P': return applicationString(bytes);
     case 'O': return singleShift(bytes);
     default: return {SequenceKind::NotASequence, 1};
     }

@@ -14,7 +14,7 @@ namespace brelko {
 enum class SequenceKind {
     NotASequence,  // ESC followed by something else: the Esc key, then other keys
     Incomplete,    // the bytes end inside a sequence
-    Answer,        // a report from the terminal: device attributes, a size, an APC string
+    Answer,        // a report from the terminal: device attributes, a size, an APC or DCS string
     UnknownKey,    // a complete control sequence (ESC [ ...) or SS3 (ESC O x) of some key
 };
 

@@ -63,6 +63,7 @@ void Terminal::setInsertMode(bool on) { screen_.setInsertMode(on); }
 void Terminal::enterGraphics(const GraphicsFrame& frame)
 {
     title_.enter(frame, keys_);
+    screen_.knowVersion(title_.terminalVersion());
     screen_.forgetDrawn();
 }
 

@@ -37,7 +37,7 @@ TerminalEnvironment currentTerminalEnvironment()
 
 bool asksAltAsEscape(const TerminalEnvironment& environment) { return queryPlan(environment) == QueryPlan::Graphics; }
 
-bool takesCursorShapes(const TerminalEnvironment& environment)
+bool takesCursorShapes(const TerminalEnvironment& environment, std::string_view version)
 {
     if (behindMultiplexer(environment.term, environment.multiplexer)) return false;
     if (environment.kittyWindow || environment.vte || environment.wezterm) return true;
@@ -45,6 +45,9 @@ bool takesCursorShapes(const TerminalEnvironment& environment)
                                               "foot",        "wezterm", "vte",        "gnome"};
     for (const std::string_view family : kFamilies)
         if (ofFamily(environment.term, family)) return true;
+    constexpr std::string_view kVersionNames[] = {"kitty", "mlterm", "foot", "WezTerm", "VTE"};
+    for (const std::string_view name : kVersionNames)
+        if (version.starts_with(name)) return true;
     return false;
 }
 

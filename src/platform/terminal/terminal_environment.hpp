@@ -19,8 +19,9 @@ TerminalEnvironment currentTerminalEnvironment();
 bool asksAltAsEscape(const TerminalEnvironment& environment);
 
 // Whether the terminal takes DECSCUSR though its entry lacks Ss: kitty, rxvt-unicode,
-// mlterm, VTE-based terminals, foot and WezTerm, known by TERM or by their own variables.
-bool takesCursorShapes(const TerminalEnvironment& environment);
+// mlterm, VTE-based terminals, foot and WezTerm, known by TERM, by their own variables, or
+// by the name in `version`, the terminal's answer to the version query (XTVERSION).
+bool takesCursorShapes(const TerminalEnvironment& environment, std::string_view version = {});
 
 // Whether erased cells take the current background colour, as the entry's bce says; not
 // under screen or tmux, which erase to their own default colour whatever TERM says.

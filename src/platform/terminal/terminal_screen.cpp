@@ -150,17 +150,23 @@ void TerminalScreen::findCursorShapes()
 {
     const std::string setShape = terminfoString("Ss");
     if (setShape.empty()) {
-        const TerminalEnvironment environment = currentTerminalEnvironment();
-        if (!takesCursorShapes(environment)) return;
-        blockCursor_ = cursorShapeSequence(2);
-        underlineCursor_ = cursorShapeSequence(4);
-        usualCursor_ = cursorShapeSequence(usualCursorShape(environment));
+        knowVersion({});
         return;
     }
     blockCursor_ = tiparm(setShape.c_str(), 2);
     underlineCursor_ = tiparm(setShape.c_str(), 4);
     const std::string resetShape = terminfoString("Se");
     usualCursor_ = resetShape.empty() ? tiparm(setShape.c_str(), 0) : resetShape;
+}
+
+void TerminalScreen::knowVersion(std::string_view version)
+{
+    if (!blockCursor_.empty() || !terminfoString("Ss").empty()) return;
+    const TerminalEnvironment environment = currentTerminalEnvironment();
+    if (!takesCursorShapes(environment, version)) return;
+    blockCursor_ = cursorShapeSequence(2);
+    underlineCursor_ = cursorShapeSequence(4);
+    usualCursor_ = cursorShapeSequence(usualCursorShape(environment));
 }
 
 void TerminalScreen::ending(const ScreenModel& model)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_model.hpp"
@@ -34,6 +35,9 @@ public:
     std::vector<std::string> takeLastRows();
     void beep() { bellPending_ = true; }
     void setInsertMode(bool on) { insertMode_ = on; }
+    // The terminal's answer to the version query: DECSCUSR where it names a terminal that
+    // takes it and the entry has no Ss.
+    void knowVersion(std::string_view version);
 
 private:
     void drawText(const ScreenModel& screen);

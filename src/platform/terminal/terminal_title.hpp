@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/graphics_frame.hpp"
 #include "console/screen_model.hpp"
@@ -25,6 +26,8 @@ public:
     void enter(const GraphicsFrame& frame, TerminalKeys& keys);
     void leave();
     bool shown() const { return picture_.has_value(); }
+    // The terminal's answer to the version query, once it was asked; empty without one.
+    std::string_view terminalVersion() const { return graphics_ ? std::string_view(graphics_->version) : std::string_view(); }
     // The quadrant cell at (row, column), from 1, or null where the picture is not in cells.
     const QuadrantCell* quadrantAt(int row, int column) const;
     // After ncurses has drawn `model`: the picture in pixels over or under its cells.

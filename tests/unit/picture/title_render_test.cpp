@@ -82,6 +82,7 @@ TEST(GraphicsDetection, QueryAsksDeviceAttributesLast)
     const std::string query = graphicsQuery();
     EXPECT_EQ(query.rfind("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\", 0), 0U);
     EXPECT_NE(query.find("\x1b[16t"), std::string::npos);
+    EXPECT_NE(query.find("\x1b[>0q"), std::string::npos);
     EXPECT_TRUE(query.ends_with("\x1b[c"));
 }
 
@@ -142,6 +143,22 @@ TEST(GraphicsDetection, DeviceClassTellsWhetherUnknownStringsAreIgnored)
         {"", false},                   {"a\x1b[6;20;10t\x1b[?64;1c", true}, {"\x1b[?66;1c", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ignoresUnknownStrings(c.replies), c.ignores) << c.replies;
+}
+
+TEST(GraphicsDetection, VersionAnswerIsKept)
+{
+    const struct {
+        const char* name;
+        std::string replies;
+        const char* version;
+    } cases[] = {
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "kitty(0.26.5)"},
+        {"xterm", "\x1b[6;20;10t\x1bP>|XTerm(379)\x1b\\" + kXtermVt340, "XTerm(379)"},
+        {"no answer", "\x1b[?1;2c", ""},
+        {"cut short", "\x1bP>|foot(1.13", ""},
+        {"another string", "\x1bP1$r0m\x1b\\\x1b[?62c", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(detectGraphics("xterm", c.replies, 0, 0, 80, 25).version, c.version) << c.name;
 }
 
 struct Decoded {

@@ -24,6 +24,8 @@ TEST(EscapeSequences, ScanOfTheSequenceAtTheStart)
         {"device attributes", "\x1b[?62;4;22cxyz", SequenceKind::Answer, 11},
         {"cell size report", "\x1b[6;20;10t", SequenceKind::Answer, 10},
         {"kitty answer", "\x1b_Gi=31;OK\x1b\\q", SequenceKind::Answer, 12},
+        {"version answer", "\x1bP>|XTerm(379)\x1b\\q", SequenceKind::Answer, 16},
+        {"version answer not ended", "\x1bP>|XTe", SequenceKind::Incomplete, 7},
         {"function key unknown to the entry", "\x1b[25~", SequenceKind::UnknownKey, 5},
         {"modified key unknown to the entry", "\x1b[1;9Zab", SequenceKind::UnknownKey, 6},
         {"key with intermediate byte", "\x1b[5 q", SequenceKind::UnknownKey, 5},
@@ -68,6 +70,7 @@ TEST(EscapeSequences, AnswersToldApartFromTypedKeys)
 {
     const SplitCase cases[] = {
         {"answers only", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c", "", true},
+        {"version among the answers", "a\x1bP>|kitty(0.26.5)\x1b\\b\x1b[?62;c", "ab", true},
         {"keys before, between and after", "a\x1b[6;20;10tb\x1b[?62;c\rc", "ab\rc", true},
         {"Esc key before the answers", "\x1b\x1b[?1;2c", "\x1b", true},
         {"Esc key last", "\x1b[?1;2c\x1b", "\x1b", true},

@@ -44,6 +44,15 @@ TEST(TerminalEnvironment, DecisionsByTermAndVariables)
     }
 }
 
+TEST(TerminalEnvironment, CursorShapesByTheVersionAnswer)
+{
+    const TerminalEnvironment unnamed{.term = "vt220"};
+    for (const char* version : {"kitty(0.26.5)", "foot(1.13.1)", "WezTerm 20230408", "mlterm(3.9.0)", "VTE(7000)"})
+        EXPECT_TRUE(takesCursorShapes(unnamed, version)) << version;
+    for (const char* version : {"", "XTerm(379)", "tmux 3.3a"}) EXPECT_FALSE(takesCursorShapes(unnamed, version)) << version;
+    EXPECT_FALSE(takesCursorShapes({.term = "screen"}, "kitty(0.26.5)")) << "a multiplexer passes no shape on";
+}
+
 TEST(TerminalEnvironment, ShapeSequences)
 {
     EXPECT_EQ(cursorShapeSequence(4), "\x1b[4 q");
