@@ -3,7 +3,9 @@
 
 #include "support/child_environment.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -84,7 +86,10 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
         if (!outOpen) out[0] = -1;
         if (!errOpen) err[0] = -1;
         if (inFd >= 0 && fds[2].revents != 0) {
-            const ssize_t put = ::write(inFd, input.data() + written, input.size() - written);
+            // POLLOUT promises room for PIPE_BUF bytes: a larger write could block while the
+            // child waits for its full standard output to be read.
+            const std::size_t piece = std::min<std::size_t>(input.size() - written, PIPE_BUF);
+            const ssize_t put = ::write(inFd, input.data() + written, piece);
             if (put > 0) written += static_cast<std::size_t>(put);
             if (put < 0 || written == input.size()) {
                 ::close(inFd);
