@@ -1,0 +1,16 @@
+// The quick reading of a number as a schedule mostly holds it ("29000", "3.70", "-12.5"):
+// digits with at most one point and an optional sign, nothing else. Its result is the one
+// the prompts' answer reader gives, bit for bit; any other text is left to that reader.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace brelko {
+
+// The value rounded once to single precision, or nullopt when the text is not written
+// plainly or its digits are beyond the quick reading (more than 2^24 once trailing zeros are
+// dropped, or a power of ten beyond 10^10).
+std::optional<float> readPlainNumber(std::string_view text);
+
+}  // namespace brelko
