@@ -1,6 +1,8 @@
 // From the request to the answer: the engine run, then the chosen format of its results.
 #include "batch/batch_answer.hpp"
 
+#include <stdexcept>
+
 #include "batch/batch_session.hpp"
 #include "batch/column_solution.hpp"
 #include "batch/csv_output.hpp"
@@ -66,9 +68,10 @@ BatchAnswer answerRequest(const BatchRequest& request)
     switch (request.command) {
     case BatchCommand::Solve: return solveAnswer(request);
     case BatchCommand::Table: return tableAnswer(request);
-    case BatchCommand::Shapes: break;
+    case BatchCommand::Shapes: return shapesAnswer(request);
+    case BatchCommand::Schedule: break;
     }
-    return shapesAnswer(request);
+    throw std::logic_error("a schedule is streamed through a ScheduleSolver, not answered whole");
 }
 
 }  // namespace brelko

@@ -34,10 +34,28 @@ Material readMaterial(const std::optional<std::string>& name, const std::optiona
     return {readTextOption("--name", name.value_or("")), readNumberOption("-E", *E), readNumberOption("--Fy", *Fy)};
 }
 
+// A schedule's rows give every value; only the output format goes with --input.
+BatchRequest scheduleRequest(const SolveTexts& texts)
+{
+    for (const auto& [name, text] : {NamedText{"-E", &texts.E}, {"--Fy", &texts.Fy}, {"-K", &texts.K},
+                                     {"-L", &texts.L}, {"-r", &texts.r}, {"--shape", &texts.shape},
+                                     {"--axis", &texts.axis}, {"--name", &texts.name}, {"--id", &texts.id}})
+        if (*text) throw UsageError{std::string(name) + " is not taken with --input: the schedule's columns give it"};
+    if (texts.input->empty()) refuseOption("--input", "the value is empty");
+    BatchRequest request;
+    request.command = BatchCommand::Schedule;
+    request.schedule = *texts.input;
+    request.format = formatNamed(texts.format.value_or("csv"));
+    if (request.format != OutputFormat::Csv && request.format != OutputFormat::Json)
+        refuseOption("--format", *texts.format + " is not written for a schedule: csv or json");
+    return request;
+}
+
 }  // namespace
 
 BatchRequest readSolveRequest(const SolveTexts& texts)
 {
+    if (texts.input) return scheduleRequest(texts);
     requireOptions({{"-E", &texts.E}, {"--Fy", &texts.Fy}, {"-K", &texts.K}, {"-L", &texts.L}});
     if (texts.r && texts.shape) throw UsageError{"-r and --shape are both given: r comes from one of them"};
     if (!texts.r && !texts.shape) throw UsageError{"missing option -r or --shape"};
@@ -54,8 +72,7 @@ BatchRequest readSolveRequest(const SolveTexts& texts)
         request.column.r = readNumberOption("-r", *texts.r);
     }
     request.format = formatNamed(texts.format.value_or("text"));
-    const float K = request.column.K;
-    if (K < kSmallestK || K > kLargestK) throw UsageError{"-K: " + shortestDecimal(K) + " is outside 0.5 to 20"};
+    checkEffectiveLength("-K", request.column.K);
     return request;
 }
 
@@ -85,6 +102,11 @@ BatchRequest readShapesRequest(const ShapesTexts& texts)
     request.pattern = readTextOption("PATTERN", texts.pattern);
     request.format = formatNamed(texts.format);
     return request;
+}
+
+void checkEffectiveLength(std::string_view option, float K)
+{
+    if (K < kSmallestK || K > kLargestK) refuseOption(option, shortestDecimal(K) + " is outside 0.5 to 20");
 }
 
 OutputFormat formatNamed(const std::string& name)

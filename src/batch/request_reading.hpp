@@ -5,15 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/batch_request.hpp"
 
 namespace brelko {
 
 // An option not given is empty (nullopt); one given with an empty value is "".
-// Without --format, solve writes text.
+// Without --format, solve writes text, and csv for a schedule (--input).
 struct SolveTexts {
-    std::optional<std::string> E, Fy, K, L, r, shape, axis, name, id, format;
+    std::optional<std::string> E, Fy, K, L, r, shape, axis, name, id, input, format;
 };
 
 struct TableTexts {
@@ -30,6 +31,10 @@ struct ShapesTexts {
 BatchRequest readSolveRequest(const SolveTexts& texts);
 BatchRequest readTableRequest(const TableTexts& texts);
 BatchRequest readShapesRequest(const ShapesTexts& texts);
+
+// K within the bounds of the interactive column entry, 0.5 to 20; else UsageError
+// "option: 0.3 is outside 0.5 to 20".
+void checkEffectiveLength(std::string_view option, float K);
 
 // "text", "csv", "json" or "svg"; anything else is Text (the parser offers only these).
 OutputFormat formatNamed(const std::string& name);

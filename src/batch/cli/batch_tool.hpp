@@ -6,11 +6,9 @@
 
 namespace brelko {
 
-// Never writes anything: the whole answer is built first, so a failure leaves standard output empty.
-BatchAnswer answerCommandLine(int argc, const char* const* argv);
-
 // Writes the answer to standard output and standard error and returns the exit status; a
-// failed write of standard output is status 1.
+// failed write of standard output is status 1. The whole answer is built first, so a failure
+// leaves standard output empty; a schedule (--input) is streamed row by row instead.
 int runBatchTool(int argc, const char* const* argv);
 
 }  // namespace brelko

@@ -20,6 +20,7 @@ constexpr std::string_view kUsage =
     "Usage: brelko42 solve -E NUMBER --Fy NUMBER -K NUMBER -L NUMBER\n"
     "                      (-r NUMBER | --shape NAME [--axis x|y|z])\n"
     "                      [--name TEXT] [--id TEXT] [--format text|csv|json]\n"
+    "       brelko42 solve --input FILE|- [--format csv|json]\n"
     "       brelko42 table -E NUMBER --Fy NUMBER [--from N] [--to N] [--name TEXT]\n"
     "                      [--format text|csv|json|svg]\n"
     "       brelko42 shapes [PATTERN] [--format text|csv|json]\n"
@@ -29,17 +30,18 @@ constexpr std::string_view kUsage =
 constexpr const char* kDescription =
     "brelko42: critical and allowable stresses of axially loaded steel columns by the\n"
     "allowable-stress column formula. Without arguments it starts the interactive program;\n"
-    "with a command it computes one case or one table, or lists shapes, and writes it to\n"
-    "standard output.\n";
+    "with a command it computes one case, a schedule of columns or one table, or lists\n"
+    "shapes, and writes it to standard output.\n";
 
 constexpr const char* kFooter =
     "Numbers are read as the interactive prompts read them and held in single precision.\n"
     "E and Fy may be in any unit, the same for both; Scr and Fa come out in that unit.\n"
     "Exit status: 0 done, 1 the formula failed (Fy = 0, E and Fy of opposite signs, r = 0),\n"
-    "or no shape matched, 2 a refused command line.\n"
+    "a schedule row failed or no shape matched, 2 a refused command line or schedule header.\n"
     "Examples:\n"
     "  brelko42 solve -E 29000000 --Fy 36000 -K 1 -L 120 -r 2 --id \"Column C-1\"\n"
     "  brelko42 solve -E 29000 --Fy 50 -K 1 -L 168 --shape W14X90\n"
+    "  brelko42 solve --input schedule.csv > results.csv\n"
     "  brelko42 shapes 'HSS8X8*'\n"
     "  brelko42 table -E 29000 --Fy 36 --format csv > table.csv\n"
     "  brelko42 table -E 29000 --Fy 36 --name A36 --format svg > a36.svg";
@@ -54,11 +56,17 @@ constexpr const char* kSolveFooter =
     "\ncsv columns: K,L,r,KLr,Scr,FS,Fa,Type (shape,axis first with --shape).\n"
     "--shape takes r from the shape tables: in inches for a US label (W14X90), in\n"
     "millimetres for an SI one (W360X134), so L is in that unit; the name is matched without\n"
-    "regard to case or blanks. --axis picks x, y or z; without it, the axis of least r.";
+    "regard to case or blanks. --axis picks x, y or z; without it, the axis of least r.\n"
+    "--input FILE (or - for standard input) reads a schedule: CSV with a header row naming\n"
+    "the columns id, name, E, Fy, K, L, and r or shape (with axis), in any order; other\n"
+    "columns are kept. Each row is written back with r and axis filled in for a shape and\n"
+    "KLr,Scr,FS,Fa,Type,error added (csv, or json lines with --format json). A row that\n"
+    "fails gets its message in the error column and on standard error, with its line, and\n"
+    "the status is 1; the other rows are written all the same.";
 
 // The texts of every command's options; the parser fills the ones given.
 struct OptionTexts {
-    std::string E, Fy, K, L, r, shape, axis, from = "1", to = "200", name, id, pattern, format = "text";
+    std::string E, Fy, K, L, r, shape, axis, input, from = "1", to = "200", name, id, pattern, format = "text";
 };
 
 void addMaterialOptions(CLI::App& command, OptionTexts& texts)
@@ -79,7 +87,7 @@ void addFormatOption(CLI::App& command, OptionTexts& texts, std::vector<std::str
 
 CLI::App& addSolveCommand(CLI::App& app, OptionTexts& texts)
 {
-    CLI::App& solve = *app.add_subcommand("solve", "Critical and allowable stress of one column");
+    CLI::App& solve = *app.add_subcommand("solve", "Critical and allowable stress of one column, or of a schedule");
     addMaterialOptions(solve, texts);
     solve.add_option("-K", texts.K, "Effective length factor, 0.5 to 20 (required)")->type_name("NUMBER");
     solve.add_option("-L", texts.L, "Unbraced length (required)")->type_name("NUMBER");
@@ -87,7 +95,8 @@ CLI::App& addSolveCommand(CLI::App& app, OptionTexts& texts)
     solve.add_option("--shape", texts.shape, "Shape whose r is taken (W14X90, HSS8X8X1/2, ...)")->type_name("NAME");
     solve.add_option("--axis", texts.axis, "Axis of the shape: x, y or z (default the least r)")->type_name("AXIS");
     solve.add_option("--id", texts.id, "Column identification, up to 255 characters")->type_name("TEXT");
-    addFormatOption(solve, texts, {"text", "csv", "json"}, "Output format (default text)");
+    solve.add_option("--input", texts.input, "Schedule to solve, a CSV file, - for standard input")->type_name("FILE");
+    addFormatOption(solve, texts, {"text", "csv", "json"}, "Output format (default text; csv for --input)");
     solve.footer(std::string(kFormatsFooter) + kSolveFooter);
     solve.allow_extras();
     solve.group("Commands");
@@ -126,8 +135,8 @@ CLI::App& addShapesCommand(CLI::App& app, OptionTexts& texts)
 }
 
 // The options of each command that take a value.
-constexpr std::array<std::string_view, 10> kSolveValueOptions{"-E",   "--Fy", "-K",      "-L",     "-r",    "--shape",
-                                                              "--axis", "--name", "--id", "--format"};
+constexpr std::array<std::string_view, 11> kSolveValueOptions{"-E",   "--Fy", "-K",      "-L",     "-r",    "--shape",
+                                                              "--axis", "--name", "--id", "--input", "--format"};
 constexpr std::array<std::string_view, 6> kTableValueOptions{"-E", "--Fy", "--from", "--to", "--name", "--format"};
 constexpr std::array<std::string_view, 1> kShapesValueOptions{"--format"};
 
@@ -201,6 +210,7 @@ SolveTexts solveTexts(const CLI::App& solve, const OptionTexts& texts)
     out.axis = given(solve, "--axis", texts.axis);
     out.name = given(solve, "--name", texts.name);
     out.id = given(solve, "--id", texts.id);
+    out.input = given(solve, "--input", texts.input);
     out.format = given(solve, "--format", texts.format);
     return out;
 }

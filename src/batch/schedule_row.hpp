@@ -1,0 +1,50 @@
+// One row of a schedule solved as `brelko42 solve` solves the same values given as options:
+// the same readings, the same refusals (named after the column), the same engine calls.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "batch/column_solution.hpp"
+#include "batch/csv_records.hpp"
+#include "batch/schedule_layout.hpp"
+#include "batch/shape_table.hpp"
+
+namespace brelko {
+
+struct ScheduleRowResult {
+    std::string error;                 // the message when the row failed; then nothing else holds
+    std::optional<ShapeRadius> shape;  // r came from this shape
+    float r = 0;
+    ColumnSolution solution;
+
+    bool failed() const { return !error.empty(); }
+};
+
+class ScheduleRowSolver {
+public:
+    explicit ScheduleRowSolver(const ScheduleLayout& layout) : layout_(layout) {}
+
+    // The record as read: a row of another length than the header's fails.
+    const ScheduleRowResult& solve(const CsvRecord& record);
+
+private:
+    void solveFields(const CsvRecord& record);
+    ShapeRadius shapeRadius(std::string_view shape, std::string_view axis);
+    std::string_view field(std::span<const std::string_view> fields, ScheduleColumn column) const;
+    ColumnSolution solveCase(const Material& material, const ColumnCase& column);
+
+    const ScheduleLayout& layout_;
+    ScheduleRowResult result_;
+    // Cc of the last material solved, which the next rows mostly share.
+    std::optional<Material> cachedMaterial_;
+    float cachedCc_ = 0;
+    // The shapes looked up so far, by the name and axis as written (a schedule names few).
+    std::unordered_map<std::string, ShapeRadius> shapes_;
+    std::string shapeKey_;
+};
+
+}  // namespace brelko
