@@ -22,11 +22,9 @@ endfunction()
 brelko42_compressed(${CMAKE_SOURCE_DIR}/brelko42.1 brelko42.1.gz)
 brelko42_compressed(${CMAKE_SOURCE_DIR}/README.md README.md.gz)
 brelko42_compressed(${CMAKE_SOURCE_DIR}/packaging/changelog changelog.gz)
-# The published shape table's provenance and notice travel with the program made from it.
-set(BRELKO42_SHAPE_NOTICE ${CMAKE_SOURCE_DIR}/data/README.md)
-if(EXISTS ${BRELKO42_SHAPE_NOTICE})
-  brelko42_compressed(${BRELKO42_SHAPE_NOTICE} shape-data.md.gz)
-endif()
+# The published shapes database's provenance and notice travel with the program whose shape
+# table is made from it.
+brelko42_compressed(${CMAKE_SOURCE_DIR}/data/README.md shape-data.md.gz)
 get_property(compressed_docs GLOBAL PROPERTY BRELKO42_COMPRESSED_DOCS)
 add_custom_target(brelko42_docs ALL DEPENDS ${compressed_docs})
 
@@ -52,7 +50,8 @@ It runs on an 80 x 25 text screen in the terminal: a single-column solution
 with a review menu and a printed case report, or a table of allowable
 stresses for a range of KL/r, printed to a file, a device or a print queue.
 Its batch commands, solve and table, give the same results on standard
-output as text, CSV, JSON or an SVG curve.]=])
+output as text, CSV, JSON or an SVG curve; solve takes the radius of
+gyration of a standard steel shape by its name, and shapes lists them.]=])
 set(BRELKO42_MAINTAINER "brelko42 developers <brelko42@example.org>" CACHE STRING
   "The Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRELKO42_MAINTAINER})
