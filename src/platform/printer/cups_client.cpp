@@ -4,19 +4,25 @@
 //
 // The library waits on its connection in slices of kSliceSeconds and, after each slice
 // without an answer, asks SpoolerWait whether to go on; that is where the signals, the break
-// key and the time limits are seen. Destinations are looked up, and jobs created, with
+// key and the time limits are seen. A spooler that keeps sending leaves no silent slice, so a
+// watch on a thread of its own asks SpoolerWait too, and shuts the connection down when it
+// says no: the library's read then ends at once. Destinations are looked up, and jobs created, with
 // requests of our own on our connection: the library's own calls for them look the
 // destination up on connections of their own, whose waits could not be bounded.
 #include "platform/printer/cups_client.hpp"
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/process/signals.hpp"
@@ -43,6 +49,7 @@ constexpr int kIppTagKeyword = 0x44;
 constexpr int kIppTagUri = 0x45;
 constexpr int kUriCodingAll = 0x0F;
 constexpr double kSliceSeconds = 0.1;
+constexpr std::chrono::milliseconds kWatchSlice{50};
 constexpr const char* kDocumentFormat = "text/plain";
 
 using Clock = std::chrono::steady_clock;
@@ -72,6 +79,7 @@ struct CupsClient::Library {
     CupsHttp* (*httpConnect2)(const char* host, int port, void* addresses, int family,
                               int encryption, int blocking, int msec, int* cancel) = nullptr;
     void (*httpClose)(CupsHttp* http) = nullptr;
+    int (*httpGetFd)(CupsHttp* http) = nullptr;
     void (*httpSetTimeout)(CupsHttp* http, double timeout, TimeoutCallback callback,
                            void* userData) = nullptr;
     int (*httpAssembleURI)(int encoding, char* uri, int length, const char* scheme,
@@ -102,6 +110,7 @@ struct CupsClient::Library {
     {
         return resolve(handle, "httpConnect2", httpConnect2)
             && resolve(handle, "httpClose", httpClose)
+            && resolve(handle, "httpGetFd", httpGetFd)
             && resolve(handle, "httpSetTimeout", httpSetTimeout)
             && resolve(handle, "httpAssembleURI", httpAssembleURI)
             && resolve(handle, "cupsServer", cupsServer) && resolve(handle, "ippPort", ippPort)
@@ -138,7 +147,8 @@ struct CupsClient::Library {
 
 namespace {
 
-// Decides, each time the spooler has been silent for a slice, whether to wait on. A signal
+// Decides, each time the spooler has been silent for a slice and at each turn of the watch,
+// whether to wait on; the library's thread and the watch's ask it, one at a time. A signal
 // that was already pending when the exchange began (a run ending by SIGTERM submits its
 // job) does not cut it short; one that comes during it does.
 class SpoolerWait {
@@ -151,11 +161,17 @@ public:
     // Signals cancel the connect only when none was pending before it.
     int* connectCancel() const { return signalAtStart_ == 0 ? pendingSignalWord() : nullptr; }
 
-    // A request is about to be sent: its answer has the reply limit from now.
-    void expectReply() { deadline_ = Clock::now() + bounds_.reply; }
+    // A request is about to be sent: its answer has the reply limit from now, whatever
+    // arrives meanwhile.
+    void expectReply()
+    {
+        const std::lock_guard lock(mutex_);
+        deadline_ = Clock::now() + bounds_.reply;
+    }
 
     bool keepWaiting()
     {
+        const std::lock_guard lock(mutex_);
         if (trouble_) return false;
         if (const std::optional<SpoolerTrouble> cut = cutShort()) {
             trouble_ = cut;
@@ -171,7 +187,11 @@ public:
     }
 
     // What made the wait give up, if it did.
-    const std::optional<SpoolerTrouble>& trouble() const { return trouble_; }
+    std::optional<SpoolerTrouble> trouble() const
+    {
+        const std::lock_guard lock(mutex_);
+        return trouble_;
+    }
 
     // After a connect that failed: a signal that cancelled it, or no spooler there.
     SpoolerTrouble connectTrouble() const
@@ -212,7 +232,8 @@ private:
     SpoolerBounds bounds_;
     std::string server_;
     int signalAtStart_;
-    Clock::time_point deadline_ = Clock::now();
+    mutable std::mutex mutex_;
+    Clock::time_point deadline_ = Clock::now() + bounds_.reply;
     std::optional<SpoolerTrouble> trouble_;
 };
 
@@ -220,6 +241,54 @@ int keepWaiting(CupsHttp*, void* wait)
 {
     return static_cast<SpoolerWait*>(wait)->keepWaiting() ? 1 : 0;
 }
+
+// Asks the wait every kWatchSlice while the connection lives; once it gives up, the socket the
+// connection uses is shut down (again if the library opens another one). Signals stay with the
+// program's own thread, whose blocked call they interrupt.
+class ConnectionWatch {
+public:
+    ConnectionWatch(const CupsClient::Library& library, CupsHttp* http, SpoolerWait& wait)
+        : library_(library), http_(http), wait_(wait)
+    {
+        sigset_t all, previous;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+        thread_ = std::thread([this] { watch(); });
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    ~ConnectionWatch()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stopped_.notify_one();
+        thread_.join();
+    }
+    ConnectionWatch(const ConnectionWatch&) = delete;
+    ConnectionWatch& operator=(const ConnectionWatch&) = delete;
+
+private:
+    void watch()
+    {
+        int shut = -1;
+        std::unique_lock lock(mutex_);
+        while (!stopped_.wait_for(lock, kWatchSlice, [this] { return stopping_; })) {
+            if (wait_.keepWaiting()) continue;
+            const int fd = library_.httpGetFd(http_);
+            if (fd >= 0 && fd != shut) ::shutdown(fd, SHUT_RDWR);
+            shut = fd;
+        }
+    }
+
+    const CupsClient::Library& library_;
+    CupsHttp* http_;
+    SpoolerWait& wait_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 // One connection to the spooler the library's settings name (CUPS_SERVER, client.conf),
 // made within the connect limit and waited on through SpoolerWait.
@@ -232,10 +301,13 @@ public:
         http_ = library_.httpConnect2(library_.cupsServer(), library_.ippPort(), nullptr, AF_UNSPEC,
                                       library_.cupsEncryption(), 1,
                                       static_cast<int>(bounds.connect.count()), wait_.connectCancel());
-        if (http_ != nullptr) library_.httpSetTimeout(http_, kSliceSeconds, keepWaiting, &wait_);
+        if (http_ == nullptr) return;
+        library_.httpSetTimeout(http_, kSliceSeconds, keepWaiting, &wait_);
+        watch_.emplace(library_, http_, wait_);
     }
     ~Connection()
     {
+        watch_.reset();
         if (http_ != nullptr) library_.httpClose(http_);
     }
     Connection(const Connection&) = delete;
@@ -247,7 +319,7 @@ public:
     // What went wrong: the wait's trouble when it gave up, otherwise the library's reason.
     SpoolerTrouble troubleOr(SpoolerTrouble::Kind kind) const
     {
-        if (wait_.trouble()) return *wait_.trouble();
+        if (const auto trouble = wait_.trouble()) return *trouble;
         return {kind, library_.lastError(), 0};
     }
 
@@ -255,6 +327,7 @@ private:
     const CupsClient::Library& library_;
     SpoolerWait wait_;
     CupsHttp* http_ = nullptr;
+    std::optional<ConnectionWatch> watch_;
 };
 
 std::string printerUri(const CupsClient::Library& library, const std::string& name)

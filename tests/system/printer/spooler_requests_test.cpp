@@ -206,3 +206,74 @@ TEST(SpoolerRequests, AConnectThatIsNeverTakenEndsAtTheConnectLimit)
 
 }  // namespace
 }  // namespace brelko
+
+namespace brelko {
+namespace {
+
+// A spooler that answers with data without end, in the body or in header lines: the request
+// still has its limit from its start, and a signal or the break key ends the wait at once.
+TEST(SpoolerRequests, ASpoolerThatKeepsSendingIsLeftAtTheLimitOrAtOnce)
+{
+    enum class Ending { Limit, Sigterm, BreakKey };
+    const struct {
+        const char* name;
+        int operation;  // the request answered without end
+        SpoolerAnswer::Kind kind;
+        Ending ending;
+    } cases[] = {
+        {"an endless body, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::Limit},
+        {"endless headers, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders, Ending::Limit},
+        {"an endless body, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::Sigterm},
+        {"endless headers, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders, Ending::Sigterm},
+        {"an endless body, the break key", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::BreakKey},
+        {"an endless body at Create-Job, to the limit", testing::kIppCreateJob, SpoolerAnswer::Kind::EndlessBody, Ending::Limit},
+    };
+    for (const auto& c : cases) {
+        FakeSpooler spooler([&](const SpoolerRequest& request) {
+            return request.operation == c.operation ? answer(c.kind) : SpoolerAnswer{};
+        });
+        HomeFolder home;
+        testing::PtyOptions options;
+        options.env = home.env(spooler.server());
+        // A limit of 3 s makes the reply limit 3 s; without it the reply limit is 10 s, which a
+        // signal or the break key must not wait for.
+        if (c.ending == Ending::Limit) options.env.push_back("BRELKO42_PRINTER_TIMEOUT=3");
+        testing::PtyTerminal t({BRELKO42_BINARY}, options);
+        ASSERT_TRUE(testing::reachReviewMenu(t)) << c.name;
+        t.type("P");
+        if (c.operation == testing::kIppCreateJob) {
+            t.pump(300ms);
+            t.type("E2\r");
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const auto elapsed = [&] { return std::chrono::steady_clock::now() - started; };
+        if (c.ending == Ending::Limit) {
+            if (c.operation == testing::kIppCreateJob) {
+                EXPECT_EQ(t.waitExit(6s), std::optional<int>(0)) << c.name;
+                const std::string said = "brelko42: the print job for fake was not accepted: the print spooler at " +
+                                         spooler.server() + " did not answer within 3 s; its 428 bytes are kept in ";
+                EXPECT_EQ(lastWords(t).substr(0, said.size()), said) << c.name;
+            } else {
+                EXPECT_TRUE(t.waitFor("Device timeout in module BRELKO42", 6s)) << c.name << "\n" << t.screenText();
+            }
+            EXPECT_GT(elapsed(), 2500ms) << c.name;
+            EXPECT_LT(elapsed(), 5s) << c.name;
+        } else {
+            t.pump(1s);
+            const auto interrupted = std::chrono::steady_clock::now();
+            if (c.ending == Ending::Sigterm) {
+                t.signal(SIGTERM);
+                EXPECT_EQ(t.waitExit(3s), std::optional<int>(128 + SIGTERM)) << c.name;
+            } else {
+                t.type("\x03");
+                EXPECT_TRUE(t.waitFor("Hit any key to return to system", 3s)) << c.name << "\n" << t.screenText();
+                EXPECT_NE(t.screenText().find("*Break*"), std::string::npos) << c.name << "\n" << t.screenText();
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 1500ms) << c.name;
+        }
+        EXPECT_GT(spooler.bytesSent(), 0u) << c.name << ": the spooler kept sending";
+    }
+}
+
+}  // namespace
+}  // namespace brelko
