@@ -81,13 +81,15 @@ WaitEnd DestinationWait::wait(int fd, short events, milliseconds pause)
         }
         const int ready = ::poll(fds, count, static_cast<int>(slice.count()));
         if (ready < 0 && errno != EINTR) return WaitEnd::Ready;  // the next write names what is wrong
-        if (ready <= 0) continue;
-        if (keyboard >= 0 && fds[keyboard].revents != 0) {
-            // The keys typed are taken first; a terminal that has gone away then ends the
-            // run as a hang-up does.
+        // The keyboard is read at every turn, typed keys or not: a resize comes as a signal
+        // and is read there as a key. A terminal that has gone away then ends the run as a
+        // hang-up does.
+        if (keyboard >= 0) {
             if (settings_.keyboard->breakTyped()) throw BreakRequested{};
-            if ((fds[keyboard].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminationRequested{SIGHUP};
+            if (ready > 0 && (fds[keyboard].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                throw TerminationRequested{SIGHUP};
         }
+        if (ready <= 0) continue;
         if (destination >= 0 && fds[destination].revents != 0) return WaitEnd::Ready;
     }
 }

@@ -30,12 +30,7 @@ Key Terminal::readKey(KeyWait)
         const Interruption interruption = pendingInterruption(SignalTaking::TakeAny);
         if (interruption.kind == Interruption::Kind::Break) return Key::of(KeyCode::Break);
         if (interruption.kind == Interruption::Kind::End) throw TerminationRequested{interruption.signal};
-        // The shell puts its own modes back when the job stops; whatever it wrote meanwhile
-        // is on the screen, so every cell is drawn again.
-        if (takeContinued()) {
-            session_.continued();
-            screen_.resized();
-        }
+        catchUp(false);
         // Bytes that were waiting may have made no key (an answer to a query, a resize).
         if (screen_.drawDeferred() && !keys_.inputPending()) screen_.redraw();
         const TerminalKeys::Event event = keys_.next();
@@ -45,6 +40,22 @@ Key Terminal::readKey(KeyWait)
 }
 
 void Terminal::discardTypedKeys() { keys_.discard(); }
+
+bool Terminal::breakTyped()
+{
+    const bool typedBreak = keys_.breakTyped();
+    catchUp(keys_.takeResizeRead());
+    return typedBreak;
+}
+
+// The shell puts its own modes back when the job stops, and whatever it wrote meanwhile is on
+// the screen; a window made too small and grown back has lost what it showed.
+void Terminal::catchUp(bool resized)
+{
+    const bool continued = takeContinued();
+    if (continued) session_.continued();
+    if (continued || resized) screen_.resized();
+}
 
 void Terminal::pause(std::chrono::milliseconds duration)
 {

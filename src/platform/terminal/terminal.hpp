@@ -12,7 +12,7 @@
 
 namespace brelko {
 
-class Terminal final : public KeySource, public Display {
+class Terminal final : public KeySource, public Display, public BreakWatch {
 public:
     // Throws std::runtime_error when the terminal cannot be used.
     Terminal();
@@ -24,8 +24,11 @@ public:
     void restore() noexcept;
 
     // What the printer watches while it waits for its destination: what is typed is read as
-    // it comes and kept for the waits for a key, a Ctrl-C among it being the break key.
-    BreakWatch& breakWatch() { return keys_; }
+    // it comes and kept for the waits for a key, a Ctrl-C among it being the break key; the
+    // screen is drawn again meanwhile after a resize or a continue.
+    BreakWatch& breakWatch() { return *this; }
+    int keyDescriptor() const override { return keys_.keyDescriptor(); }
+    bool breakTyped() override;
 
     Key readKey(KeyWait wait) override;
     void discardTypedKeys() override;
@@ -43,6 +46,9 @@ public:
     void leaveGraphics() override;
 
 private:
+    // After a continue the modes are set again; after that or a resize every cell is drawn.
+    void catchUp(bool resized);
+
     TerminalSession session_;
     TerminalKeys keys_;
     TerminalTitle title_;

@@ -142,9 +142,17 @@ bool TerminalKeys::breakTyped()
     for (int code = wgetch(stdscr); code != ERR; code = wgetch(stdscr)) {
         const ReadCode read{code >= KEY_MIN ? KEY_CODE_YES : OK, code};
         if (read.status == OK && code == kCtrlC) typedBreak = true;
+        if (read.status == KEY_CODE_YES && code == KEY_RESIZE) resizeRead_ = true;
         keysReadEarly_.push_back(read);
     }
     return typedBreak;
+}
+
+bool TerminalKeys::takeResizeRead()
+{
+    const bool resized = resizeRead_;
+    resizeRead_ = false;
+    return resized;
 }
 
 void TerminalKeys::discard()

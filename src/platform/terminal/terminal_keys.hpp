@@ -38,6 +38,8 @@ public:
 
     int keyDescriptor() const override;
     bool breakTyped() override;
+    // Whether breakTyped read a resize since this was last asked.
+    bool takeResizeRead();
 
 private:
     // What wgetch gave: a byte (status OK) or a key of the terminfo entry (KEY_CODE_YES).
@@ -54,6 +56,7 @@ private:
 
     KeyDecoder decoder_;
     std::deque<ReadCode> keysReadEarly_;
+    bool resizeRead_ = false;
 };
 
 }  // namespace brelko

@@ -494,5 +494,23 @@ TEST_F(StallTest, TerminalKeepsKeysTypedWhileThePrinterWaits)
         << "the first printing reached the reader once it came";
 }
 
+
+// A window made 1 x 1 while the printer waits loses what it showed; grown back, it shows the
+// screen again while the wait goes on, as it does at a prompt.
+TEST_F(StallTest, TheScreenComesBackWhenTheWindowGrowsDuringTheWait)
+{
+    PtyTerminal t({BRELKO42_BINARY}, ptyWithPrinter(fifo_.string(), "60"));
+    startTheHardCopy(t);
+    ASSERT_NE(t.screenText().find("Print hard copy"), std::string::npos) << t.screenText();
+    t.resize(1, 1);
+    t.pump(300ms);
+    t.resize(25, 80);
+    EXPECT_TRUE(t.waitFor("Print hard copy", 2s)) << t.screenText();
+    EXPECT_EQ(t.waitExit(0ms), std::nullopt) << "the printer is still waited for";
+    t.signal(SIGTERM);
+    EXPECT_EQ(t.waitExit(5s), std::optional<int>(128 + SIGTERM));
+    EXPECT_EQ(t.slaveStty(), t.initialStty());
+}
+
 }  // namespace
 }  // namespace brelko

@@ -204,11 +204,6 @@ TEST(SpoolerRequests, AConnectThatIsNeverTakenEndsAtTheConnectLimit)
     EXPECT_LT(took, 9s);
 }
 
-}  // namespace
-}  // namespace brelko
-
-namespace brelko {
-namespace {
 
 // A spooler that answers with data without end, in the body or in header lines: the request
 // still has its limit from its start, and a signal or the break key ends the wait at once.
