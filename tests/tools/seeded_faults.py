@@ -122,9 +122,10 @@ def run(command, cwd, timeout=None, env=None):
 class Scratch:
     """One clone with its optimised build, where faults are applied one at a time."""
 
-    def __init__(self, root, index, web):
+    def __init__(self, root, index, web, jobs):
         self.dir = root / f"clone{index}"
         self.web = web
+        self.jobs = jobs
 
     def prepare(self):
         run(["git", "clone", "--quiet", "--shared", str(SOURCE), str(self.dir)], SOURCE).check_returncode()
@@ -141,12 +142,12 @@ class Scratch:
             raise RuntimeError("the unchanged clone does not build:\n" + built.stdout[-3000:])
 
     def build(self):
-        return run(["cmake", "--build", "build"], self.dir)
+        return run(["cmake", "--build", "build", "--parallel", str(self.jobs)], self.dir)
 
     def build_site(self):
         env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
         for command in (["emcmake", "cmake", "-S", ".", "-B", "build-web", "-G", "Ninja"],
-                        ["cmake", "--build", "build-web"]):
+                        ["cmake", "--build", "build-web", "--parallel", str(self.jobs)]):
             result = run(command, self.dir, env=env)
             if result.returncode != 0:
                 return result
@@ -232,7 +233,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--campaign", default=str(SOURCE / "tests/tools/seeded_faults.txt"))
     parser.add_argument("--workers", type=int, default=3, help="clones tried at once")
-    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 3), help="ctest -j of each clone")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 3),
+                        help="build and ctest -j of each clone")
     parser.add_argument("--timeout", type=int, default=120, help="seconds one test may take")
     parser.add_argument("--only", default="", help="ids, comma-separated")
     parser.add_argument("--report", help="also write the report to this file")
@@ -245,7 +247,7 @@ def main():
         faults = [f for f in faults if f.id in wanted]
     web = any(f.file.startswith("src/web/") or "serve_site" in f.file for f in faults)
     root = pathlib.Path(tempfile.mkdtemp(prefix="brelko42-faults-"))
-    workers = [Scratch(root, i, web) for i in range(max(1, min(args.workers, len(faults))))]
+    workers = [Scratch(root, i, web, args.jobs) for i in range(max(1, min(args.workers, len(faults))))]
     try:
         with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
             list(pool.map(lambda w: w.prepare(), workers))
