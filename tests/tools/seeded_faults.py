@@ -247,6 +247,8 @@ def main():
         faults = [f for f in faults if f.id in wanted]
     web = any(f.file.startswith("src/web/") or "serve_site" in f.file for f in faults)
     root = pathlib.Path(tempfile.mkdtemp(prefix="brelko42-faults-"))
+    # The tests that drop to an unprivileged user run the clone's program: it must be reachable.
+    root.chmod(0o755)
     workers = [Scratch(root, i, web, args.jobs) for i in range(max(1, min(args.workers, len(faults))))]
     try:
         with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:

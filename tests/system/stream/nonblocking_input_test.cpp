@@ -1,6 +1,7 @@
 // Standard input left non-blocking by whoever started the program (a shell after another
 // program, a parent that shares its pipe): a read that finds nothing yet is not the end of the
-// input, in stream mode from a pipe and in the line-by-line mode on a terminal.
+// input, in stream mode from a pipe and in the line-by-line mode on a terminal; and a signal
+// that ends the run still ends it at once while nothing comes, blocking or not.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,6 +42,54 @@ struct Ended {
     std::string out, err;
 };
 
+struct Started {
+    pid_t pid = -1;
+    int feed = -1;  // the writing end of standard input
+};
+
+// The program reading from a pipe (non-blocking or not) that the test holds open, its output
+// to files of `name`.
+Started startOnPipe(const std::string& name, bool nonBlocking)
+{
+    int feed[2];
+    if (::pipe2(feed, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (nonBlocking) ::fcntl(feed[0], F_SETFL, ::fcntl(feed[0], F_GETFL) | O_NONBLOCK);
+    const std::string outPath = ::testing::TempDir() + name + ".out";
+    const std::string errPath = ::testing::TempDir() + name + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv{BRELKO42_BINARY};
+    std::vector<std::string> environment =
+        testing::childEnvironment("xterm-256color", {"BRELKO42_PRINTER=" + ::testing::TempDir() + name + "_paper"});
+    std::vector<char*> argp = pointers(argv);
+    std::vector<char*> envp = pointers(environment);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(feed[0]);
+    if (spawned != 0) throw std::runtime_error(std::string("spawn failed: ") + std::strerror(spawned));
+    return {pid, feed[1]};
+}
+
+// The exit status, or 128 + the signal; -1 when the program was still running after `limit`.
+int waitFor(pid_t pid, std::chrono::milliseconds limit)
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Before each line a pause in which the program finds nothing to read (the first one longer
 // than the half second the program took to give up).
 std::chrono::milliseconds pauseBefore(std::size_t line) { return line == 0 ? 600ms : 100ms; }
@@ -50,46 +99,17 @@ Ended runFromSlowNonBlockingPipe()
 {
     // A program that ended early must fail the test, not end it.
     std::signal(SIGPIPE, SIG_IGN);
-    int feed[2];
-    if (::pipe2(feed, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    ::fcntl(feed[0], F_SETFL, ::fcntl(feed[0], F_GETFL) | O_NONBLOCK);
-    const std::string outPath = ::testing::TempDir() + "nonblocking_input.out";
-    const std::string errPath = ::testing::TempDir() + "nonblocking_input.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argv{BRELKO42_BINARY};
-    std::vector<std::string> environment =
-        testing::childEnvironment("xterm-256color", {"BRELKO42_PRINTER=" + ::testing::TempDir() + "nonblocking_paper"});
-    std::vector<char*> argp = pointers(argv);
-    std::vector<char*> envp = pointers(environment);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(feed[0]);
-    if (spawned != 0) throw std::runtime_error(std::string("spawn failed: ") + std::strerror(spawned));
+    const Started started = startOnPipe("nonblocking_input", true);
     for (std::size_t i = 0; i < kTableRoad.size(); ++i) {
         std::this_thread::sleep_for(pauseBefore(i));
         const std::string bytes = kTableRoad[i] + "\n";
-        if (::write(feed[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) break;
+        if (::write(started.feed, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) break;
     }
-    ::close(feed[1]);
+    ::close(started.feed);
     Ended ended;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return ended;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ended.out = testing::readFile(outPath);
-    ended.err = testing::readFile(errPath);
+    ended.status = waitFor(started.pid, 20s);
+    ended.out = testing::readFile(::testing::TempDir() + "nonblocking_input.out");
+    ended.err = testing::readFile(::testing::TempDir() + "nonblocking_input.err");
     return ended;
 }
 
@@ -120,6 +140,25 @@ TEST(NonBlockingInput, LineByLineModeWaitsForTheNextLine)
     }
     EXPECT_EQ(t.waitExit(10s), std::optional<int>(0)) << t.rawOutput();
     EXPECT_EQ(t.rawOutput().find("input ended"), std::string::npos) << t.rawOutput();
+}
+
+// Nothing comes at the first wait: the signal ends the run within a moment, by the signal.
+TEST(NonBlockingInput, ASignalWhileNothingComesEndsTheRunAtOnce)
+{
+    for (const bool nonBlocking : {false, true}) {
+        for (const int signo : {SIGTERM, SIGHUP}) {
+            const std::string name = std::string(nonBlocking ? "non-blocking" : "blocking") + ", signal " +
+                                     std::to_string(signo);
+            const Started started = startOnPipe("idle_input", nonBlocking);
+            std::this_thread::sleep_for(300ms);
+            ASSERT_EQ(::waitpid(started.pid, nullptr, WNOHANG), 0) << name << ": still waiting for its input";
+            const auto sent = std::chrono::steady_clock::now();
+            ::kill(started.pid, signo);
+            EXPECT_EQ(waitFor(started.pid, 2s), 128 + signo) << name;
+            EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms) << name;
+            ::close(started.feed);
+        }
+    }
 }
 
 }  // namespace
