@@ -27,6 +27,7 @@
 
 #include "platform/picture/title_render.hpp"
 #include "support/png_pixels.hpp"
+#include "support/process_run.hpp"
 #include "support/test_files.hpp"
 #include "support/trace_screen.hpp"
 #include "support/x_display.hpp"
@@ -37,6 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::RgbPicture;
+using testing::runProcess;
 using testing::TraceScreen;
 using testing::XDisplay;
 
@@ -252,6 +254,7 @@ protected:
     }
     void TearDown() override
     {
+        endMultiplexerServer();
         terminal_.reset();
         display_.reset();
         if (!HasFailure()) {
@@ -377,6 +380,18 @@ protected:
                 const std::size_t p = static_cast<std::size_t>(y * picture.width + x) * 3;
                 if (picture.rgb[p] + picture.rgb[p + 1] + picture.rgb[p + 2] > 120) ++seen.wrongBlackCells;
             }
+        }
+    }
+
+    // screen and tmux leave their servers running in sessions of their own, out of reach of the
+    // window's process group, so they are told to quit before the window goes.
+    void endMultiplexerServer() const
+    {
+        const std::string& multiplexer = GetParam().multiplexer;
+        if (multiplexer == "tmux") {
+            runProcess({"/usr/bin/tmux", "-S", file("tmux.socket"), "kill-server"}, "");
+        } else if (multiplexer == "screen") {
+            runProcess({"/usr/bin/screen", "-X", "quit"}, "", {"SCREENDIR=" + file("screens")});
         }
     }
 
