@@ -14,6 +14,8 @@ import { serveSite } from "../../../scripts/serve_site.mjs";
 const script = resolve(dirname(fileURLToPath(import.meta.url)), "../../../scripts/serve_site.mjs");
 const outside = mkdtempSync(join(tmpdir(), "brelko42-outside-"));
 const site = mkdtempSync(join(tmpdir(), "brelko42-site-"));
+// Beside the site, its name the site's with more after it: outside all the same.
+const twin = site + "-twin";
 let server;
 let port;
 
@@ -24,6 +26,9 @@ before(async () => {
   writeFileSync(join(outside, "secret.txt"), "secret\n");
   symlinkSync(join(outside, "secret.txt"), join(site, "secret.txt"));
   symlinkSync(outside, join(site, "away"));
+  mkdirSync(twin);
+  writeFileSync(join(twin, "secret.txt"), "secret\n");
+  symlinkSync(twin, join(site, "twin"));
   symlinkSync(join(site, "inner", "kept.txt"), join(site, "near.txt"));
   server = await serveSite(site, 0);
   port = server.address().port;
@@ -34,6 +39,7 @@ after(() => {
   server.close();
   rmSync(site, { recursive: true, force: true });
   rmSync(outside, { recursive: true, force: true });
+  rmSync(twin, { recursive: true, force: true });
 });
 
 // One request written as it stands (no client tidies the path), the whole answer read back.
@@ -90,6 +96,7 @@ test("nothing outside the site folder is read", async () => {
   const cases = [
     ["a link to a file outside", "/secret.txt", 403],
     ["a file below a link to a folder outside", "/away/secret.txt", 403],
+    ["a link to a folder whose name begins with the site's", "/twin/secret.txt", 403],
     ["dot-dot steps", "/../" + outside.split("/").pop() + "/secret.txt", 403],
     ["escaped dot-dot steps", "/%2e%2e/%2e%2e/etc/passwd", 403],
   ];

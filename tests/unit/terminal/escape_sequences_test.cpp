@@ -29,6 +29,8 @@ TEST(EscapeSequences, ScanOfTheSequenceAtTheStart)
         {"function key unknown to the entry", "\x1b[25~", SequenceKind::UnknownKey, 5},
         {"modified key unknown to the entry", "\x1b[1;9Zab", SequenceKind::UnknownKey, 6},
         {"key with intermediate byte", "\x1b[5 q", SequenceKind::UnknownKey, 5},
+        {"the first final byte, @", "\x1b[2@x", SequenceKind::UnknownKey, 4},
+        {"the last final byte, ~", "\x1b[~x", SequenceKind::UnknownKey, 3},
         {"SS3 key", "\x1bOz", SequenceKind::UnknownKey, 3},
         {"c without the private marker is a key", "\x1b[1c", SequenceKind::UnknownKey, 4},
         {"Esc then a letter", "\x1bx", SequenceKind::NotASequence, 1},

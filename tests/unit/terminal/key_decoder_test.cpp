@@ -93,6 +93,7 @@ const DecodeCase kDecodeCases[] = {
     {"Esc then Enter", {typed("\x1b\r")}, {kEscape, key(KeyCode::Enter)}},
     {"Esc then Ctrl-C", {typed("\x1b\x03")}, {kEscape, ctrl('C')}},
     {"Esc twice, then the delay", {typed("\x1b\x1b"), kDelay}, {kEscape, kEscape}},
+    {"Esc then DEL, the key after the last printable one", {typed("\x1b\x7f")}, {kEscape, key(KeyCode::Backspace)}},
 
     // A key within the delay after Esc is that key with Alt: one key, no character.
     {"Alt with a letter", {typed("\x1by")}, {kAlt}},
