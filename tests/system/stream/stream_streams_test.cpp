@@ -308,19 +308,21 @@ TEST(StreamStreams, EndlessLineKeepsMemoryFlatAndTerminationEndsIt)
         }
         const pid_t pid = spawn(launch, tempPath("endless.out"), tempPath("endless.err"), feed[0]);
         if (feed[0] >= 0) ::close(feed[0]);
+        // A run that kept even one byte in 64 of the line would grow by a megabyte over the
+        // 64 MB read; the deadlines are loose, for a loaded machine reads slowly.
         const bool started = readAtLeast(pid, kMegabyte, 20s);
         const long startPeak = procField(pid, "status", "VmHWM:");
-        const bool readMuch = started && readAtLeast(pid, 256 * kMegabyte, 30s);
+        const bool readMuch = started && readAtLeast(pid, 64 * kMegabyte, 90s);
         const long peak = procField(pid, "status", "VmHWM:");
         ::kill(pid, SIGTERM);
-        const int status = waitFor(pid, 10s);
+        const int status = waitFor(pid, 20s);
         stop = true;
         if (writer.joinable()) {
             writer.join();  // the program is gone, so its write fails
             ::close(feed[1]);
         }
-        EXPECT_TRUE(readMuch) << c.name << ": 256 MB of one line were read within 30 s";
-        EXPECT_LT(peak - startPeak, 4 * 1024) << c.name << ": peak memory grew by " << peak - startPeak << " kB";
+        EXPECT_TRUE(readMuch) << c.name << ": 64 MB of one line were read within 90 s";
+        EXPECT_LT(peak - startPeak, 1024) << c.name << ": peak memory grew by " << peak - startPeak << " kB";
         EXPECT_EQ(status, 128 + SIGTERM) << c.name << ": SIGTERM ends the run while the line is read";
     }
 }

@@ -12,7 +12,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/pty_terminal.hpp"
@@ -81,6 +80,16 @@ std::string signalName(int signo)
     return testing::walkRoad(t, kRoad, walk);
 }
 
+// The closing prompt empties the keys typed during its pause, and when that pause ends cannot
+// be seen from here: a key goes again each while until one ends the run or `limit` passes.
+void answerClosingPrompt(PtyTerminal& t, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    do {
+        t.type("k");
+    } while (!t.waitExit(250ms).has_value() && Clock::now() < deadline);
+}
+
 TEST(SignalStorm, WholeRoadWithoutASignalPrintsTwice)
 {
     const std::string printer = ::testing::TempDir() + "storm_calibration.txt";
@@ -126,18 +135,20 @@ TEST(SignalStorm, SignalAtARandomMomentLeavesTheTerminalAndAPrefixOfThePrintout)
         if (running) t.signal(signo);
         // The closing prompt is shown with "*Break*"; over the title picture its blanks are
         // picture cells, so the report is found by its first word.
-        if (running && signo == SIGINT && t.waitFor("*Break*", 2s)) {
-            std::this_thread::sleep_for(200ms);  // keys typed before the pause are discarded
-            t.type("k");
-        }
-        const std::optional<int> status = t.waitExit(5s);
+        if (running && signo == SIGINT && t.waitFor("*Break*", 20s)) answerClosingPrompt(t, 20s);
+        const std::optional<int> status = t.waitExit(20s);
 
         const std::string context = "run " + std::to_string(run) + ", " + signalName(signo) + " after " +
                                     std::to_string(delay.count()) + " us\n" + t.screenText();
         ASSERT_TRUE(status.has_value()) << context;
         if (!running) ++endedBeforeTheSignal;
-        if (t.row(12) == kEndRow) {
-            EXPECT_EQ(*status, 0) << context << "\nthe road ended before the signal was taken";
+        if (t.row(12) == kEndRow && !running) {
+            EXPECT_EQ(*status, 0) << context << "\nthe road ended before the signal was sent";
+        } else if (t.row(12) == kEndRow) {
+            // The last row is drawn before the run has ended: an ending signal that comes
+            // between the two still ends the process by that signal.
+            const int endedBy = signo == SIGINT ? 0 : 128 + signo;
+            EXPECT_TRUE(*status == 0 || *status == endedBy) << context << "\nstatus " << *status;
         } else if (signo == SIGINT) {
             const bool broke = t.screenText().find("*Break*") != std::string::npos;
             // Before the program's handler is in place the signal ends it as it ends any program.
