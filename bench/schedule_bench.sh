@@ -76,7 +76,7 @@ for schedule in r shapes; do
 done
 
 # One process per row, as a user without --input would do it.
-tail -n +2 "$work/r.csv" | head -n 10000 | tr -d '\r' > "$work/loop.csv"
+sed -n '2,10001p' "$work/r.csv" | tr -d '\r' > "$work/loop.csv"
 start="$(date +%s.%N)"
 while IFS=, read -r id E Fy K L r; do
   "$binary" solve -E "$E" --Fy "$Fy" -K "$K" -L "$L" -r "$r" --id "$id" --format csv > /dev/null
