@@ -10,7 +10,9 @@ One command runs the whole campaign (commit first: the clones are made from HEAD
     tests/tools/seeded_faults.py --check               # only see that every fault applies
 
 Options: --campaign FILE (repeatable), --workers N (clones at once, 3), --jobs N (build and
-ctest -j of each clone), --timeout S (one test), --report FILE (the report as Markdown).
+ctest -j of each clone), --timeout S (one test), --report FILE (the report as Markdown),
+--clones DIR (clones kept there and reused by the next run, brought to HEAD and rebuilt
+incrementally; the default is a new folder removed at the end).
 The lists are tests/tools/seeded_faults*.txt and seeded_faults*.list, one fault a block:
 
     ## id: a-short-name
@@ -151,8 +153,14 @@ class Scratch:
         self.broken = set()  # tests that fail in this clone with no fault applied
 
     def prepare(self):
-        run(["git", "clone", "--quiet", "--shared", str(SOURCE), str(self.dir)], SOURCE).check_returncode()
-        if (SOURCE / "node_modules").is_dir():
+        head = run(["git", "rev-parse", "HEAD"], SOURCE).stdout.strip()
+        if (self.dir / ".git").is_dir():  # a clone kept by --keep: brought to HEAD, its builds reused
+            run(["git", "fetch", "--quiet", str(SOURCE), head], self.dir).check_returncode()
+            run(["git", "checkout", "--quiet", "--force", head], self.dir).check_returncode()
+        else:
+            run(["git", "clone", "--quiet", "--shared", str(SOURCE), str(self.dir)], SOURCE).check_returncode()
+            run(["git", "checkout", "--quiet", head], self.dir).check_returncode()
+        if (SOURCE / "node_modules").is_dir() and not (self.dir / "node_modules").exists():
             (self.dir / "node_modules").symlink_to(SOURCE / "node_modules")
         if self.web:
             self.build_site()
@@ -312,6 +320,7 @@ def main():
     parser.add_argument("--only", default="", help="ids, comma-separated")
     parser.add_argument("--report", help="also write the report to this file")
     parser.add_argument("--keep", action="store_true", help="keep the scratch clones")
+    parser.add_argument("--clones", help="the folder of the clones, kept and reused (default: a new one in /tmp)")
     parser.add_argument("--check", action="store_true", help="only check that every fault applies, in this tree")
     args = parser.parse_args()
 
@@ -335,7 +344,8 @@ def main():
         return 0 if all(f.outcome != "not applied" for f in faults) else 1
 
     web = any(f.file.startswith("src/web/") or "serve_site" in f.file for f in faults)
-    root = pathlib.Path(tempfile.mkdtemp(prefix="brelko42-faults-"))
+    root = pathlib.Path(args.clones) if args.clones else pathlib.Path(tempfile.mkdtemp(prefix="brelko42-faults-"))
+    root.mkdir(parents=True, exist_ok=True)
     # The tests that drop to an unprivileged user run the clone's program: it must be reachable.
     root.chmod(0o755)
     workers = [Scratch(root, i, web, args.jobs) for i in range(max(1, min(args.workers, len(faults))))]
@@ -361,7 +371,7 @@ def main():
         run_in_clones(workers, sorted({labels_for(f) for f in faults if not f.equivalent}), check_unchanged)
         run_in_clones(workers, faults, try_one)
     finally:
-        if not args.keep:
+        if not args.keep and not args.clones:
             shutil.rmtree(root, ignore_errors=True)
     text, all_caught = report(faults, baseline)
     print(text)
