@@ -222,6 +222,9 @@ TEST(BatchJson, SolveHoldsTheIdentificationAndTheCase)
                                         "--id", "Column <B-2>", "--format", "json"});
     ASSERT_EQ(result.status, 0) << result.err;
     const SingleJson document = SingleJson::parse(result.out);
+    EXPECT_EQ(bitsOf(document["Cc"].get<float>()), bitsOf(computeCc(29000, 50)));
+    EXPECT_EQ(bitsOf(document["material"]["E"].get<float>()), bitsOf(29000.0f));
+    EXPECT_EQ(bitsOf(document["material"]["Fy"].get<float>()), bitsOf(50.0f));
     EXPECT_EQ(document["identification"], "Column <B-2>");
     ASSERT_EQ(document["rows"].size(), 1u);
     const SingleJson& row = document["rows"][0];
@@ -637,5 +640,19 @@ TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
     }
 }
 
+
+// A refused value is shown whole up to 40 characters and cut there, with "...", beyond.
+TEST(BatchErrors, ARefusedValueIsShownWholeUpToFortyCharacters)
+{
+    for (const std::size_t length : {39u, 40u, 41u}) {
+        const std::string value = std::string(length - 1, '9') + "x";
+        const ProcessResult result = batch({"table", "-E", value, "--Fy", "36"});
+        const std::string shown = length <= 40 ? value : value.substr(0, 40) + "...";
+        EXPECT_EQ(result.status, 2) << length;
+        EXPECT_EQ(result.out, "") << length;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "brelko42: -E: \"" + shown + "\" is not a number\n")
+            << length;
+    }
+}
 }  // namespace
 }  // namespace brelko

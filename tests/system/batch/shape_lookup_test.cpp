@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/process_run.hpp"
 
 namespace brelko {
@@ -231,6 +233,28 @@ TEST(ShapeTable, TheTextReportSaysWhichShapeAxisAndR)
         batch({"solve", "-E", "200000", "--Fy", "345", "-K", "1", "-L", "4000", "--shape", "w360x134"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("Shape W360X134, y axis: r = 94 mm\n")) << result.out;
+}
+
+// The JSON listing is one valid document holding the same shapes, in the same order, as the
+// CSV listing: one shape, a few, and many.
+TEST(ShapeTable, TheJsonListingIsValidAndHoldsWhatTheCsvListingHolds)
+{
+    for (const char* pattern : {"w360x134", "W360X1*", "W*"}) {
+        const ProcessResult csv = batch({"shapes", pattern, "--format", "csv"});
+        const ProcessResult json = batch({"shapes", pattern, "--format", "json"});
+        ASSERT_EQ(csv.status, 0) << pattern << ": " << csv.err;
+        ASSERT_EQ(json.status, 0) << pattern << ": " << json.err;
+        std::vector<std::string> csvNames;
+        for (const std::string& row : split(csv.out, '\n'))
+            if (!row.empty() && !row.starts_with("name,")) csvNames.push_back(split(row, ',').front());
+        const nlohmann::json document = nlohmann::json::parse(json.out, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << pattern << ": not valid JSON:\n" << json.out.substr(0, 400);
+        ASSERT_TRUE(document.is_array()) << pattern;
+        std::vector<std::string> jsonNames;
+        for (const auto& shape : document) jsonNames.push_back(shape["name"].get<std::string>());
+        EXPECT_EQ(jsonNames, csvNames) << pattern;
+        EXPECT_FALSE(csvNames.empty()) << pattern;
+    }
 }
 
 TEST(ShapeTable, UnknownNamesAndMissingAxesAreRefused)

@@ -123,3 +123,37 @@ test("the browser keeps its own shortcuts: Ctrl with a letter other than C is no
   assert.equal(taken, false);
   assert.equal(await session.page.evaluate(() => brelkoPage.keysPending()), 0);
 });
+
+// Keys that stay the browser's or the input method's: nothing is taken from them, nothing typed.
+const browserKeys = [
+  ["Ctrl-T", { key: "t", code: "KeyT", ctrlKey: true }],
+  ["Ctrl-Shift-A", { key: "A", code: "KeyA", ctrlKey: true, shiftKey: true }],
+  ["Ctrl-Shift-C", { key: "C", code: "KeyC", ctrlKey: true, shiftKey: true }],
+  ["Shift-Tab", { key: "Tab", code: "Tab", shiftKey: true }],
+  ["Meta-a", { key: "a", code: "KeyA", metaKey: true }],
+  ["a key the input method is composing (key code 229)", { key: "a", code: "KeyA" }, 229],
+];
+
+test("keys left to the browser or the input method are not taken", { timeout: 30000 }, async () => {
+  await atNamePrompt();
+  for (const [name, init, keyCode] of browserKeys) {
+    const taken = await session.page.evaluate((init, keyCode) => {
+      const event = new KeyboardEvent("keydown", { ...init, cancelable: true, bubbles: true });
+      if (keyCode !== null) Object.defineProperty(event, "keyCode", { get: () => keyCode });
+      document.getElementById("screen").dispatchEvent(event);
+      return event.defaultPrevented;
+    }, init, keyCode ?? null);
+    assert.equal(taken, false, `${name}: taken from the browser`);
+    assert.equal(await session.page.evaluate(() => brelkoPage.keysPending()), 0, `${name}: typed`);
+  }
+});
+
+test("Alt with a key at the title leaves it no more than Alt alone does; the next key does", { timeout: 30000 }, async () => {
+  await session.page.reload({ waitUntil: "load" });
+  await session.settle("Written by Quennard, PE");
+  await typeScript("{Alt-x}");
+  await session.settle();
+  assert.ok((await session.rows()).join("\n").includes("Written by Quennard, PE"), "still the title");
+  await session.type("x");
+  await session.settle("Enter Material Name / Specification");
+});

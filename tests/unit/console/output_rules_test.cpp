@@ -124,6 +124,12 @@ TEST(OutputRules, TabToAndWriteSpaces)
     tabTo(f.console, 81);  // taken modulo 80: column 1 of the next line
     EXPECT_EQ(f.console.screen.row(), 4);
     EXPECT_EQ(f.console.screen.column(), 1);
+    writeSpaces(f.console, 83);  // taken modulo 80 too: three blanks on the same line
+    EXPECT_EQ(f.console.screen.row(), 4);
+    EXPECT_EQ(f.console.screen.column(), 4);
+    writeSpaces(f.console, 80);
+    EXPECT_EQ(f.console.screen.row(), 4);
+    EXPECT_EQ(f.console.screen.column(), 4);
 }
 
 TEST(OutputRules, MoveCursorOutOfRangeIsIllegalFunctionCall)

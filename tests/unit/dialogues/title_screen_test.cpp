@@ -62,6 +62,30 @@ TEST(TitleScreen, FrameGoesOnlyToADisplayThatShowsIt)
     }
 }
 
+// Alt pressed alone (as on the way to Alt-Tab) does not leave the title; the key after it does,
+// and nothing after that key is taken.
+TEST(TitleScreen, AltAloneDoesNotLeaveTheTitle)
+{
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        std::size_t left;  // keys left unread after the title
+    } cases[] = {
+        {"a letter", {Key::printable(U'x'), Key::printable(U'y')}, 1},
+        {"Alt, then a letter", {Key::of(KeyCode::Alt), Key::printable(U'x'), Key::printable(U'y')}, 1},
+        {"Alt twice, then Enter", {Key::of(KeyCode::Alt), Key::of(KeyCode::Alt), Key::of(KeyCode::Enter)}, 0},
+    };
+    for (const auto& c : cases) {
+        testing::ScriptedKeys keys;
+        testing::MemoryPrinter printer;
+        GraphicsRecorder display(false);
+        Console console(keys, display, printer);
+        for (const Key& key : c.keys) keys.press(key);
+        drawTitleScreen(console);
+        EXPECT_EQ(keys.remaining(), c.left) << c.name;
+    }
+}
+
 TEST(TitleScreen, PictureIsLeftWhenInputEndsAtTheTitle)
 {
     testing::ScriptedKeys keys;

@@ -20,6 +20,7 @@
 #include "engine/checked_arithmetic.hpp"
 #include "engine/column_formula.hpp"
 #include "engine/result_store.hpp"
+#include "engine/run_error.hpp"
 
 namespace brelko {
 namespace {
@@ -139,6 +140,9 @@ TEST(CheckedArithmetic, FaultsAndValues)
         {"-denormal ^ 0.5", [] { return checkedPower(-kDenormMin, 0.5, kAnyPlace); }, none, E::IllegalFunctionCall},
         {"NaN ^ 0.5", [] { return checkedPower(kNaN, 0.5, kAnyPlace); }, none, E::Overflow},
         {"0 ^ -1", [] { return checkedPower(0, -1, kAnyPlace); }, none, E::DivisionByZero},
+        {"0 ^ 0 is 1", [] { return checkedPower(0, 0, kAnyPlace); }, 1.0, none},
+        {"0 ^ 0.5", [] { return checkedPower(0, 0.5, kAnyPlace); }, 0.0, none},
+        {"-0 ^ -1", [] { return checkedPower(-0.0, -1, kAnyPlace); }, none, E::DivisionByZero},
         {"1e200 ^ 3", [] { return checkedPower(1e200, 3, kAnyPlace); }, none, E::Overflow},
         {"-0 ^ 0.5 is +0", [] { return checkedPower(-0.0, 0.5, kAnyPlace); }, 0.0, none},
         {"-2 ^ 3", [] { return checkedPower(-2, 3, kAnyPlace); }, -8.0, none},
@@ -170,6 +174,20 @@ TEST(CheckedArithmetic, FaultsAndValues)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(*c.value)) << result;
         }
     }
+}
+
+// Each run error's message, as the fatal report and the batch tool's faults show it.
+TEST(RunErrors, EachErrorHasItsOwnMessage)
+{
+    using E = RunError;
+    const std::pair<RunError, const char*> cases[] = {
+        {E::IllegalFunctionCall, "Illegal function call"}, {E::Overflow, "Overflow"},
+        {E::DivisionByZero, "Division by zero"},           {E::TypeMismatch, "Type mismatch"},
+        {E::DeviceTimeout, "Device timeout"},              {E::DeviceFault, "Device fault"},
+        {E::OutOfPaper, "Out of paper"},                   {E::DeviceIOError, "Device I/O error"},
+        {E::DeviceUnavailable, "Device unavailable"},
+    };
+    for (const auto& [error, message] : cases) EXPECT_EQ(messageOf(error), message);
 }
 
 // ---- Cc ----

@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "console/screen_model.hpp"
 #include "platform/picture/graphics_detection.hpp"
+#include "platform/picture/title_overlay.hpp"
 #include "platform/picture/title_render.hpp"
 #include "support/png_pixels.hpp"
 #include "title/title_frame.hpp"
@@ -121,6 +125,9 @@ TEST(GraphicsDetection, QueriesOnlyWhereTheyCannotBePrinted)
         {"rxvt-unicode", {.term = "rxvt-unicode-256color"}, QueryPlan::None},
         {"rxvt under xterm's name", {.term = "xterm-256color", .colorTerm = "rxvt-xpm"}, QueryPlan::None},
         {"Linux console", {.term = "linux"}, QueryPlan::None},
+        {"Linux console, 16 colours", {.term = "linux-16color"}, QueryPlan::None},
+        {"Linux console, a variant", {.term = "linux.vga"}, QueryPlan::None},
+        {"a name that only begins as the console's", {.term = "linuxish"}, QueryPlan::DeviceFirst},
         {"tmux", {.term = "tmux-256color"}, QueryPlan::None},
         {"screen", {.term = "screen"}, QueryPlan::None},
         {"screen under xterm's name", {.term = "xterm-256color", .multiplexer = true}, QueryPlan::None},
@@ -133,6 +140,19 @@ TEST(GraphicsDetection, QueriesOnlyWhereTheyCannotBePrinted)
     };
     for (const auto& c : cases) EXPECT_EQ(queryPlan(c.environment), c.expected) << c.name;
     EXPECT_EQ(deviceAttributesQuery(), "\x1b[c");
+}
+
+// The sixel picture goes to the top left with the cursor saved, then the screen's texts are
+// written over it in bright white on black, each run of characters at its own cell.
+TEST(TitleOverlay, TextsOverTheSixelPictureInBrightWhiteOnBlack)
+{
+    ScreenModel model;
+    for (const auto& [row, column, text] : {std::tuple{10, 31, std::u32string_view(U"AB C")}, {25, 79, U"\u00e9z"}})
+        for (std::size_t i = 0; i < text.size(); ++i) model.setCell(row, column + static_cast<int>(i), text[i]);
+    EXPECT_EQ(sixelOverCells("SIXEL", model),
+              "\x1b" "7" "\x1b[?80h" "\x1b[1;1H" "SIXEL" "\x1b[?80l" "\x1b[0;97;40m"
+              "\x1b[10;31HAB" "\x1b[10;34HC" "\x1b[25;79H\xc3\xa9z" "\x1b" "8");
+    EXPECT_EQ(kittyUnderCells("KITTY"), "\x1b" "7" "\x1b[1;1H" "KITTY" "\x1b" "8");
 }
 
 TEST(GraphicsDetection, DeviceClassTellsWhetherUnknownStringsAreIgnored)

@@ -71,6 +71,16 @@ TEST_F(KeptJobTest, NewFileForTheUserAloneInFoldersForTheUserAlone)
     ASSERT_TRUE(first.ok()) << first.failure().reason;
     ASSERT_TRUE(second.ok()) << second.failure().reason;
     EXPECT_NE(first.value(), second.value()) << "a second job never overwrites the first";
+    // job-YYYYMMDD-HHMMSS-PID.txt, and -1 before .txt for the second job of the same second.
+    const std::string firstName = fs::path(first.value()).filename().string();
+    const std::string pid = std::to_string(::getpid());
+    EXPECT_TRUE(firstName.starts_with("job-")) << firstName;
+    EXPECT_TRUE(firstName.ends_with("-" + pid + ".txt")) << firstName;
+    EXPECT_EQ(firstName.size(), std::string("job-YYYYMMDD-HHMMSS-.txt").size() + pid.size()) << firstName;
+    const std::string secondName = fs::path(second.value()).filename().string();
+    if (secondName.substr(0, 20) == firstName.substr(0, 20)) {
+        EXPECT_EQ(secondName, firstName.substr(0, firstName.size() - 4) + "-1.txt");
+    }
     EXPECT_EQ(contentsOf(first.value()), bytes);
     EXPECT_EQ(fs::path(first.value()).parent_path(), folder);
     EXPECT_EQ(fs::status(first.value()).permissions(), fs::perms::owner_read | fs::perms::owner_write);

@@ -148,6 +148,38 @@ TEST(RunSignals, EachCallSaysWhatItTakes)
     }
 }
 
+// Every signal whose default action ends the process is recorded as the end of the run by that
+// signal, the real-time ones from the first to the last included; SIGINT is the break, and the
+// signals of a write that cannot be made (SIGPIPE, SIGXFSZ) are ignored, so the write fails.
+TEST(RunSignals, EverySignalThatWouldEndTheProcessEndsTheRun)
+{
+    std::vector<int> ending = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGXCPU};
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) ending.push_back(signo);
+    for (const int signo : ending) {
+        Interruption taken;
+        {
+            const SavedHandlers saved;
+            installRunSignals();
+            struct sigaction action {};
+            ::sigaction(signo, nullptr, &action);
+            // Raised with its default action, the signal would end this test.
+            if (action.sa_handler != SIG_DFL) std::raise(signo);
+            taken = pendingInterruption(SignalTaking::TakeAny);
+        }
+        EXPECT_EQ(describe(taken), describe(endBy(signo))) << "signal " << signo;
+    }
+    for (const int signo : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction action {};
+        {
+            const SavedHandlers saved;
+            installRunSignals();
+            ::sigaction(signo, nullptr, &action);
+        }
+        EXPECT_EQ(action.sa_handler, SIG_IGN) << "signal " << signo;
+    }
+}
+
 // A wait inside a statement throws what the signal means; with nothing pending it goes on.
 TEST(RunSignals, AWaitThrowsTheBreakOrTheEnd)
 {

@@ -41,6 +41,9 @@ TEST(EscapeSequences, ScanOfTheSequenceAtTheStart)
         {"cut after the bracket", "\x1b[", SequenceKind::Incomplete, 2},
         {"cut in the parameters", "\x1b[1;5", SequenceKind::Incomplete, 5},
         {"application string not ended", "\x1b_Gi=31;O", SequenceKind::Incomplete, 9},
+        {"the last intermediate byte", "\x1b[5/q", SequenceKind::UnknownKey, 5},
+        {"the first and last parameter bytes", "\x1b[0?~", SequenceKind::UnknownKey, 5},
+        {"DEL is no final byte", "\x1b[1\x7f", SequenceKind::NotASequence, 1},
     };
     for (const ScanCase& c : cases) {
         const SequenceScan scan = scanSequence(c.bytes);

@@ -34,6 +34,8 @@ TEST(TerminalEnvironment, DecisionsByTermAndVariables)
         {"screen under xterm's name", {.term = "xterm-256color", .multiplexer = true}, false, false, 0, false},
         {"kitty inside tmux", {.term = "tmux-256color", .kittyWindow = true}, false, false, 0, false},
         {"unknown", {.term = "vt220"}, false, false, 0, true},
+        {"a name that only begins as a family's", {.term = "mltermx"}, false, false, 0, true},
+        {"another such name", {.term = "rxvt-unicodes-256color"}, false, false, 0, true},
     };
     for (const EnvironmentCase& c : cases) {
         EXPECT_EQ(asksAltAsEscape(c.environment), c.altAsEscape) << c.name;
