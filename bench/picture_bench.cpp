@@ -21,29 +21,17 @@ void renderOneItem(benchmark::State& state, const char* maskText, PictureItem it
     }
 }
 
-void BM_FixedPointSingle(benchmark::State& state)
-{
-    renderOneItem(state, "####.###   ", 120.0f);
-}
+void BM_FixedPointSingle(benchmark::State& state) { renderOneItem(state, "####.###   ", 120.0f); }
 BENCHMARK(BM_FixedPointSingle);
 
-void BM_GroupedWholeNumber(benchmark::State& state)
-{
-    renderOneItem(state, " ##,###", 36000.0f);
-}
+void BM_GroupedWholeNumber(benchmark::State& state) { renderOneItem(state, " ##,###", 36000.0f); }
 BENCHMARK(BM_GroupedWholeNumber);
 
-void BM_TextItem(benchmark::State& state)
-{
-    renderOneItem(state, "     & ", std::string_view("Slender"));
-}
+void BM_TextItem(benchmark::State& state) { renderOneItem(state, "     & ", std::string_view("Slender")); }
 BENCHMARK(BM_TextItem);
 
 // Twelve fraction digits: the 16-digit expansion decides, as it does for an exponential form.
-void BM_ExactPathSingle(benchmark::State& state)
-{
-    renderOneItem(state, "###.############", 17.4296875f);
-}
+void BM_ExactPathSingle(benchmark::State& state) { renderOneItem(state, "###.############", 17.4296875f); }
 BENCHMARK(BM_ExactPathSingle);
 
 // A table row's five items appended to one line, which is cleared when it grows long.

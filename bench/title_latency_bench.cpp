@@ -34,7 +34,9 @@ struct TerminalKind {
 // The last word but one of the last text: the blanks between its words are picture cells.
 const TerminalKind kQuadrants{"\x1b[?1;2c", "", "", "", "Quennard,"};
 const TerminalKind kSixel{"\x1b[?62;4;22c", "\x1b[6;20;10t", "", "\x1b[?80l", "Quennard,"};
-const TerminalKind kKitty{"\x1b[?62;c", "", "\x1b_Gi=31;OK\x1b\\", "m=0;", "\x1b" "8"};
+const TerminalKind kKitty{"\x1b[?62;c", "", "\x1b_Gi=31;OK\x1b\\", "m=0;",
+                          "\x1b"
+                          "8"};
 
 std::string binaryPath()
 {

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "batch/cli/batch_tool.hpp"
-#include "run/run_program.hpp"
-#include "platform/terminal/line_terminal.hpp"
 #include "platform/printer/printer_ports.hpp"
 #include "platform/process/signals.hpp"
 #include "platform/process/standard_streams.hpp"
+#include "platform/terminal/line_terminal.hpp"
 #include "platform/terminal/stream_mode.hpp"
 #include "platform/terminal/terminal.hpp"
+#include "run/run_program.hpp"
 
 namespace {
 
@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     brelko::openClosedStandardStreams();
     if (argc > 1) return brelko::runBatchTool(argc, argv);
     brelko::installRunSignals();
-    const brelko::PrinterWaitSettings printerWait = brelko::printerWaitSettings(std::getenv("BRELKO42_PRINTER_TIMEOUT"));
+    const brelko::PrinterWaitSettings printerWait =
+        brelko::printerWaitSettings(std::getenv("BRELKO42_PRINTER_TIMEOUT"));
     brelko::RunResult result;
     try {
         const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);

@@ -60,9 +60,12 @@ AxisScale niceScale(double low, double high, bool wholeSteps)
     int exponent = static_cast<int>(std::floor(std::log10(raw)));
     const double fraction = raw / std::pow(10.0, exponent);
     double multiple = 10;
-    if (fraction <= 1) multiple = 1;
-    else if (fraction <= 2) multiple = 2;
-    else if (fraction <= 5) multiple = 5;
+    if (fraction <= 1)
+        multiple = 1;
+    else if (fraction <= 2)
+        multiple = 2;
+    else if (fraction <= 5)
+        multiple = 5;
     if (multiple == 10) {
         multiple = 1;
         ++exponent;

@@ -5,9 +5,6 @@
 
 namespace brelko {
 
-Key NoKeyboard::readKey(KeyWait)
-{
-    throw std::logic_error("a batch run asked for a key");
-}
+Key NoKeyboard::readKey(KeyWait) { throw std::logic_error("a batch run asked for a key"); }
 
 }  // namespace brelko

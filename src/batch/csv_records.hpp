@@ -15,7 +15,7 @@ namespace brelko {
 
 struct CsvRecord {
     std::span<const std::string_view> fields;
-    std::string_view text;       // the record's bytes without its line end
+    std::string_view text;  // the record's bytes without its line end
     // ASCII without quotes or CR: the fields are the text cut at its commas, and written
     // back as they are they give the text again.
     bool plain = false;

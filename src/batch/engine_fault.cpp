@@ -41,8 +41,8 @@ std::string engineFaultMessage(const FatalError& failure, const Program& program
 {
     const Material& material = program.material;
     const ColumnCase& column = program.column;
-    return engineFaultMessage(failure, {material.E, material.Fy, column.K, column.L, column.r,
-                                        program.slendernessRatio, program.Cc});
+    return engineFaultMessage(failure, {material.E, material.Fy, column.K, column.L, column.r, program.slendernessRatio,
+                                        program.Cc});
 }
 
 }  // namespace brelko

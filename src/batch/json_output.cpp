@@ -9,10 +9,7 @@ namespace brelko {
 
 namespace {
 
-std::string member(std::string_view key, const std::string& value)
-{
-    return "\"" + std::string(key) + "\": " + value;
-}
+std::string member(std::string_view key, const std::string& value) { return "\"" + std::string(key) + "\": " + value; }
 
 std::string number(std::string_view key, float value) { return member(key, shortestDecimal(value)); }
 
@@ -26,8 +23,8 @@ std::string opening(const Program& program)
 {
     const Material& material = program.material;
     return "{\n  " +
-           member("material", "{" + member("name", jsonString(material.name)) + ", " + number("E", material.E) +
-                                  ", " + number("Fy", material.Fy) + "}") +
+           member("material", "{" + member("name", jsonString(material.name)) + ", " + number("E", material.E) + ", " +
+                                  number("Fy", material.Fy) + "}") +
            ",\n  " + number("Cc", program.Cc) + ",\n";
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kQuotedLength = 40;
 
-
 // A prompt reads an answer without digits as 0; on a command line it is a mistake.
 void requireDigits(std::string_view option, std::string_view text)
 {

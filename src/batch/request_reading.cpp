@@ -37,9 +37,15 @@ Material readMaterial(const std::optional<std::string>& name, const std::optiona
 // A schedule's rows give every value; only the output format goes with --input.
 BatchRequest scheduleRequest(const SolveTexts& texts)
 {
-    for (const auto& [name, text] : {NamedText{"-E", &texts.E}, {"--Fy", &texts.Fy}, {"-K", &texts.K},
-                                     {"-L", &texts.L}, {"-r", &texts.r}, {"--shape", &texts.shape},
-                                     {"--axis", &texts.axis}, {"--name", &texts.name}, {"--id", &texts.id}})
+    for (const auto& [name, text] : {NamedText{"-E", &texts.E},
+                                     {"--Fy", &texts.Fy},
+                                     {"-K", &texts.K},
+                                     {"-L", &texts.L},
+                                     {"-r", &texts.r},
+                                     {"--shape", &texts.shape},
+                                     {"--axis", &texts.axis},
+                                     {"--name", &texts.name},
+                                     {"--id", &texts.id}})
         if (*text) throw UsageError{std::string(name) + " is not taken with --input: the schedule's columns give it"};
     if (texts.input->empty()) refuseOption("--input", "the value is empty");
     BatchRequest request;
@@ -90,8 +96,7 @@ BatchRequest readTableRequest(const TableTexts& texts)
     if (request.lowestKLr < kLowestKLr || request.lowestKLr > kLargestLowestKLr)
         throw UsageError{"--from: " + lowest + " is outside 1 to 199"};
     if (request.highestKLr > kHighestKLr) throw UsageError{"--to: " + highest + " is above 200"};
-    if (request.highestKLr < request.lowestKLr)
-        throw UsageError{"--from " + lowest + " is above --to " + highest};
+    if (request.highestKLr < request.lowestKLr) throw UsageError{"--from " + lowest + " is above --to " + highest};
     return request;
 }
 

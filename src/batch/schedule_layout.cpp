@@ -44,8 +44,7 @@ std::optional<ScheduleColumn> knownColumn(std::string_view name)
 
 bool isValidUtf8(std::string_view text)
 {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
     return encodeUtf8(decodeUtf8(text)) == text;
 }
 

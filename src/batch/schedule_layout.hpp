@@ -18,7 +18,7 @@ enum class ScheduleColumn : std::uint8_t { Id, Name, E, Fy, K, L, R, Shape, Axis
 inline constexpr std::size_t kScheduleColumnCount = 9;
 
 struct ScheduleLayout {
-    std::vector<std::string> names;  // the header's names, as written
+    std::vector<std::string> names;                                     // the header's names, as written
     std::array<std::optional<std::size_t>, kScheduleColumnCount> at{};  // each known column's place
     bool addsAxis = false;  // shapes are given but the header has no axis column
     bool addsR = false;     // shapes are given but the header has no r column

@@ -80,8 +80,8 @@ void ScheduleRowSolver::solveFields(const CsvRecord& record)
 {
     const std::span<const std::string_view> fields = record.fields;
     for (std::size_t i = 0; i < fields.size() && !record.plain; ++i)
-        if (!isValidUtf8(fields[i])) throw UsageError{"the field of column " + quotedValue(layout_.names[i]) +
-                                                      " is not valid UTF-8"};
+        if (!isValidUtf8(fields[i]))
+            throw UsageError{"the field of column " + quotedValue(layout_.names[i]) + " is not valid UTF-8"};
     const std::string_view r = field(fields, ScheduleColumn::R);
     const std::string_view shape = field(fields, ScheduleColumn::Shape);
     const std::string_view axis = field(fields, ScheduleColumn::Axis);

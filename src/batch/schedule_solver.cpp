@@ -9,9 +9,7 @@
 
 namespace brelko {
 
-ScheduleSolver::ScheduleSolver(OutputFormat format, std::string source) : format_(format), source_(std::move(source))
-{
-}
+ScheduleSolver::ScheduleSolver(OutputFormat format, std::string source) : format_(format), source_(std::move(source)) {}
 
 void ScheduleSolver::report(std::size_t line, const std::string& message)
 {

@@ -58,12 +58,10 @@ std::span<const std::uint16_t> recordsWithKey(std::string_view key)
 {
     const std::span<const std::uint16_t> order = shapeLookupOrder();
     const std::span<const ShapeRecord> records = shapeRecords();
-    const auto first = std::partition_point(order.begin(), order.end(), [&](std::uint16_t at) {
-        return compareLabel(records[at].label, key) < 0;
-    });
-    const auto last = std::partition_point(first, order.end(), [&](std::uint16_t at) {
-        return compareLabel(records[at].label, key) == 0;
-    });
+    const auto first = std::partition_point(order.begin(), order.end(),
+                                            [&](std::uint16_t at) { return compareLabel(records[at].label, key) < 0; });
+    const auto last = std::partition_point(first, order.end(),
+                                           [&](std::uint16_t at) { return compareLabel(records[at].label, key) == 0; });
     return {first, last};
 }
 

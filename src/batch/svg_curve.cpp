@@ -60,8 +60,8 @@ std::string textElement(double x, double y, std::string_view anchor, const std::
 
 std::string lineElement(Point from, Point to, std::string_view style)
 {
-    return "<line" + attribute("x1", from.x) + attribute("y1", from.y) + attribute("x2", to.x) +
-           attribute("y2", to.y) + " " + std::string(style) + "/>\n";
+    return "<line" + attribute("x1", from.x) + attribute("y1", from.y) + attribute("x2", to.x) + attribute("y2", to.y) +
+           " " + std::string(style) + "/>\n";
 }
 
 Plot scaleOf(const Program& program)
@@ -145,8 +145,8 @@ std::string legend(const Program& program, const Plot& plot)
     const double left = kPlotRight - 245;
     const double top = kPlotTop + 20;
     std::string out = "<g id=\"legend\" font-size=\"12\">\n";
-    out += lineElement({left, top}, {left + 30, top},
-                       std::string("stroke=\"") + kShortColour + "\" stroke-width=\"2\"");
+    out +=
+        lineElement({left, top}, {left + 30, top}, std::string("stroke=\"") + kShortColour + "\" stroke-width=\"2\"");
     out += textElement(left + 38, top + 4, "start", "Short columns (KL/r up to Cc)");
     out += lineElement({left, top + 20}, {left + 30, top + 20},
                        std::string("stroke=\"") + kSlenderColour + "\" stroke-width=\"2\" stroke-dasharray=\"9 4\"");
@@ -163,9 +163,10 @@ std::string columnCurveSvg(const Program& program)
     const Material& material = program.material;
     const Plot plot = scaleOf(program);
     const std::string title = material.name.empty() ? "Column curve" : material.name;
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                      "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-                      "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + std::to_string(kWidth) +
            "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
            std::to_string(kHeight) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";

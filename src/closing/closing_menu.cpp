@@ -18,18 +18,14 @@ void closingMenu(Console& console)
         moveCursor(console, 16, 25);
         const std::int16_t choice = promptInteger(console, "Enter choice by number   ");
         switch (choice) {
-        case 1:
-            printRegistrationForm(console);
-            return;
+        case 1: printRegistrationForm(console); return;
         case 2:
             clearScreen(console);
             moveCursor(console, 12, 35);
             writeText(console, "End", Separator::NewLine);
             throw NormalEnd{};
-        case 3:
-            return;
-        default:
-            break;
+        case 3: return;
+        default: break;
         }
     }
 }

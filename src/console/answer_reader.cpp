@@ -86,8 +86,8 @@ std::int64_t scanExponent(Cursor& cursor)
     return negative ? -exponent : exponent;
 }
 
-DecimalNumber normalise(bool negative, std::string_view whole, std::string_view fraction,
-                        std::int64_t exponent, char type)
+DecimalNumber normalise(bool negative, std::string_view whole, std::string_view fraction, std::int64_t exponent,
+                        char type)
 {
     DecimalNumber number;
     number.negative = negative;
@@ -100,8 +100,8 @@ DecimalNumber normalise(bool negative, std::string_view whole, std::string_view 
     if (firstSignificant == std::string::npos) return number;
     const std::size_t lastSignificant = digits.find_last_not_of('0');
     number.digits = digits.substr(firstSignificant, lastSignificant - firstSignificant + 1);
-    number.pointPosition = static_cast<std::int64_t>(whole.size()) -
-                           static_cast<std::int64_t>(firstSignificant) + exponent;
+    number.pointPosition =
+        static_cast<std::int64_t>(whole.size()) - static_cast<std::int64_t>(firstSignificant) + exponent;
     return number;
 }
 

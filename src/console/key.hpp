@@ -4,7 +4,7 @@
 namespace brelko {
 
 enum class KeyCode {
-    Character,   // a printable character, in `character`
+    Character,  // a printable character, in `character`
     Enter,
     Backspace,
     Delete,
@@ -20,11 +20,11 @@ enum class KeyCode {
     Escape,
     Insert,
     Tab,
-    Break,       // Ctrl-C, or an interrupt while waiting for input
+    Break,  // Ctrl-C, or an interrupt while waiting for input
     CtrlEnter,
-    Control,     // another control key: Ctrl with a letter, code 1 to 31 in `character`
-    NoCharacter, // a key without a character: function keys, Page Up, ...
-    Alt,         // a key pressed with Alt: no character either, and passed over by the title
+    Control,      // another control key: Ctrl with a letter, code 1 to 31 in `character`
+    NoCharacter,  // a key without a character: function keys, Page Up, ...
+    Alt,          // a key pressed with Alt: no character either, and passed over by the title
 };
 
 struct Key {

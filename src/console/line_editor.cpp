@@ -19,17 +19,13 @@ bool isPrintable(char32_t c)
 
 bool isWordCharacter(char32_t c)
 {
-    const bool asciiLetterOrDigit =
-        (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    const bool asciiLetterOrDigit = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
     const bool latinLetter = c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
     return asciiLetterOrDigit || latinLetter;
 }
 
 // Ctrl-T does nothing; every other control key is refused.
-EditOutcome controlKey(char32_t code)
-{
-    return code == kCtrlT ? EditOutcome::Continue : EditOutcome::Beep;
-}
+EditOutcome controlKey(char32_t code) { return code == kCtrlT ? EditOutcome::Continue : EditOutcome::Beep; }
 
 }  // namespace
 
@@ -38,26 +34,17 @@ std::string LineEditor::text() const { return encodeUtf8(line_); }
 EditOutcome LineEditor::apply(const Key& key)
 {
     switch (key.code) {
-    case KeyCode::Character:
-        return type(key.character);
-    case KeyCode::Enter:
-        insertMode_ = false;
-        return EditOutcome::Finished;
-    case KeyCode::Backspace:
-        return backspace();
-    case KeyCode::Delete:
-        return deleteUnderCursor();
+    case KeyCode::Character: return type(key.character);
+    case KeyCode::Enter: insertMode_ = false; return EditOutcome::Finished;
+    case KeyCode::Backspace: return backspace();
+    case KeyCode::Delete: return deleteUnderCursor();
     case KeyCode::Left:
         insertMode_ = false;
         if (cursor_ > 0) --cursor_;
         return EditOutcome::Continue;
-    case KeyCode::Right:
-        insertMode_ = false;
-        return moveRight();
+    case KeyCode::Right: insertMode_ = false; return moveRight();
     case KeyCode::Up:
-    case KeyCode::Down:
-        insertMode_ = false;
-        return EditOutcome::Beep;
+    case KeyCode::Down: insertMode_ = false; return EditOutcome::Beep;
     case KeyCode::Home:
         insertMode_ = false;
         cursor_ = 0;
@@ -83,20 +70,13 @@ EditOutcome LineEditor::apply(const Key& key)
         line_.clear();
         cursor_ = 0;
         return EditOutcome::Continue;
-    case KeyCode::Insert:
-        insertMode_ = !insertMode_;
-        return EditOutcome::Continue;
-    case KeyCode::Tab:
-        return typeTab();
-    case KeyCode::Break:
-        return EditOutcome::Break;
-    case KeyCode::CtrlEnter:
-        return EditOutcome::Continue;
-    case KeyCode::Control:
-        return controlKey(key.character);
+    case KeyCode::Insert: insertMode_ = !insertMode_; return EditOutcome::Continue;
+    case KeyCode::Tab: return typeTab();
+    case KeyCode::Break: return EditOutcome::Break;
+    case KeyCode::CtrlEnter: return EditOutcome::Continue;
+    case KeyCode::Control: return controlKey(key.character);
     case KeyCode::NoCharacter:
-    case KeyCode::Alt:
-        return EditOutcome::Beep;
+    case KeyCode::Alt: return EditOutcome::Beep;
     }
     return EditOutcome::Beep;
 }

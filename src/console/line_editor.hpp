@@ -32,7 +32,7 @@ public:
     EditOutcome apply(const Key& key);
 
     const std::u32string& line() const { return line_; }
-    std::string text() const;  // the line as UTF-8
+    std::string text() const;                       // the line as UTF-8
     std::size_t cursor() const { return cursor_; }  // may equal line().size()
     bool insertMode() const { return insertMode_; }
 

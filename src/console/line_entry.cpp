@@ -12,8 +12,8 @@ namespace {
 constexpr int kCtrlC = 3;
 
 struct LineView {
-    int anchor;          // cell index of the line's first character
-    std::size_t drawn;   // characters drawn on the screen last time
+    int anchor;         // cell index of the line's first character
+    std::size_t drawn;  // characters drawn on the screen last time
 };
 
 int cellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }

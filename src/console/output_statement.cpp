@@ -67,8 +67,7 @@ void writeSeparator(Console& console, Separator separator)
         newLine(console);
         endStatement(console);
         break;
-    case Separator::None:
-        break;
+    case Separator::None: break;
     case Separator::Zone: {
         const int column = currentColumn(console);
         const int blanks = kZoneWidth - column % kZoneWidth;

@@ -25,10 +25,7 @@ constexpr int kMaxFieldWidth = 24;
 constexpr int kSingleSignificantDigits = 16;
 constexpr int kOverflowToExponential = 5;  // characters beyond the field that switch to E form
 
-[[noreturn]] void fail(RunError error)
-{
-    throw FatalError{error, FailurePlace::PictureFormat};
-}
+[[noreturn]] void fail(RunError error) { throw FatalError{error, FailurePlace::PictureFormat}; }
 
 // --- Parsing -------------------------------------------------------------------------------
 
@@ -97,8 +94,9 @@ DecimalDigits significantDigits(double magnitude)
     DecimalDigits number;
     if (magnitude == 0.0) return number;
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, magnitude,
-                                   std::chars_format::scientific, kSingleSignificantDigits - 1).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kSingleSignificantDigits - 1)
+            .ptr;
     // text is "d.ddddddddddddddde±x…"
     const std::string_view expansion(text, static_cast<std::size_t>(end - text));
     const std::size_t e = expansion.find('e');
@@ -241,10 +239,22 @@ enum class Held { Integer, Single, OtherDouble };
 
 constexpr double kShortcutLimit = 1e15;  // of the value times 10^F
 constexpr int kMaxSingleScale = 11;
-constexpr std::array<std::int64_t, 16> kPowersOfTen = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000,
-    10'000'000'000, 100'000'000'000, 1'000'000'000'000, 10'000'000'000'000, 100'000'000'000'000,
-    1'000'000'000'000'000};
+constexpr std::array<std::int64_t, 16> kPowersOfTen = {1,
+                                                       10,
+                                                       100,
+                                                       1'000,
+                                                       10'000,
+                                                       100'000,
+                                                       1'000'000,
+                                                       10'000'000,
+                                                       100'000'000,
+                                                       1'000'000'000,
+                                                       10'000'000'000,
+                                                       100'000'000'000,
+                                                       1'000'000'000'000,
+                                                       10'000'000'000'000,
+                                                       100'000'000'000'000,
+                                                       1'000'000'000'000'000};
 
 // Signed, because the hardware converts between double and signed integers in one step.
 struct FixedPoint {
@@ -287,10 +297,8 @@ std::optional<FixedPoint> fixedPointOf(double value, Held held, int fractionDigi
     case Held::Integer:
         if (!(magnitude < kShortcutLimit) || magnitude != std::trunc(magnitude)) return std::nullopt;
         return FixedPoint{static_cast<std::int64_t>(magnitude), 0};
-    case Held::Single:
-        return roundSingle(magnitude, fractionDigits);
-    case Held::OtherDouble:
-        break;
+    case Held::Single: return roundSingle(magnitude, fractionDigits);
+    case Held::OtherDouble: break;
     }
     return std::nullopt;
 }

@@ -43,7 +43,8 @@ void ScreenModel::putCharacter(char32_t c)
 void ScreenModel::scrollWindow()
 {
     if (display_ != nullptr) display_->scrolledOff(rows_[0]);
-    for (int r = 0; r + 1 < kWindowRows; ++r) rows_[static_cast<std::size_t>(r)] = rows_[static_cast<std::size_t>(r + 1)];
+    for (int r = 0; r + 1 < kWindowRows; ++r)
+        rows_[static_cast<std::size_t>(r)] = rows_[static_cast<std::size_t>(r + 1)];
     rows_[kWindowRows - 1] = ScreenRow{};
 }
 

@@ -8,10 +8,7 @@
 namespace brelko {
 namespace {
 
-[[noreturn]] void fail(RunError error, FailurePlace place)
-{
-    throw FatalError{error, place};
-}
+[[noreturn]] void fail(RunError error, FailurePlace place) { throw FatalError{error, place}; }
 
 double checkedResult(double result, double left, double right, FailurePlace place)
 {

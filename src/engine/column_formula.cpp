@@ -12,15 +12,15 @@ namespace {
 
 // The constants as the single-precision values the formulas were calibrated with: 2π² and π²
 // come from π = 3.14159, not from the exact π.
-constexpr float kRootExponent = std::bit_cast<float>(0x3F000000u);     // 0.5
-constexpr float kTwicePiSquared = std::bit_cast<float>(0x419DE9D6u);   // 19.7391777
-constexpr float kPiSquared = std::bit_cast<float>(0x411DE9D6u);        // 9.8695889
+constexpr float kRootExponent = std::bit_cast<float>(0x3F000000u);    // 0.5
+constexpr float kTwicePiSquared = std::bit_cast<float>(0x419DE9D6u);  // 19.7391777
+constexpr float kPiSquared = std::bit_cast<float>(0x411DE9D6u);       // 9.8695889
 constexpr float kOne = std::bit_cast<float>(0x3F800000u);
 constexpr float kTwo = std::bit_cast<float>(0x40000000u);
 constexpr float kThree = std::bit_cast<float>(0x40400000u);
 constexpr float kEight = std::bit_cast<float>(0x41000000u);
-constexpr float kFiveThirds = std::bit_cast<float>(0x3FD55555u);       // 1.6666666
-constexpr float kSlenderSafety = std::bit_cast<float>(0x3FF55555u);    // 23/12 = 1.9166666
+constexpr float kFiveThirds = std::bit_cast<float>(0x3FD55555u);     // 1.6666666
+constexpr float kSlenderSafety = std::bit_cast<float>(0x3FF55555u);  // 23/12 = 1.9166666
 
 // Fa = Scr ÷ FS from the two values as stored.
 float allowableStress(float Scr, float FS, FailurePlace place)

@@ -30,10 +30,7 @@ const CaseRow& CaseLog::row(int i) const
     return rows_[static_cast<std::size_t>(i - 1)];
 }
 
-int CaseLog::rowCount() const
-{
-    return static_cast<int>(rows_.size());
-}
+int CaseLog::rowCount() const { return static_cast<int>(rows_.size()); }
 
 void storeCaseRow(CaseLog& log, int row, std::string_view label, float K, float L, float r, float Scr, float FS,
                   float Fa)

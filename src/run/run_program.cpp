@@ -1,12 +1,12 @@
 // The program from its title to its end. Every way a run can end arrives here as an
 // exception unwinding from the dialogue, so the report, the printer's close and the
 // display's last screen happen in one place.
+#include "run/run_program.hpp"
 #include "console/fatal_report.hpp"
 #include "console/output_statement.hpp"
 #include "driver/material_entry.hpp"
 #include "driver/program.hpp"
 #include "engine/column_formula.hpp"
-#include "run/run_program.hpp"
 #include "single/column_run.hpp"
 #include "table/table_run.hpp"
 #include "title/title_screen.hpp"

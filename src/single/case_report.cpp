@@ -34,7 +34,8 @@ void printCaseRows(Program& program)
 {
     Console& console = program.console;
     const int lastRow = program.caseIndex;
-    for (int row = program.firstUnprinted; row <= lastRow; ++row) writeCaseLine(console, program.caseLog.row(row), true);
+    for (int row = program.firstUnprinted; row <= lastRow; ++row)
+        writeCaseLine(console, program.caseLog.row(row), true);
     printEmptyLine(console);
     printEmptyLine(console);
     program.firstUnprinted = lastRow + 1;

@@ -25,7 +25,8 @@ void openStatement(Console& console, bool toPrinter, std::string_view mask)
 void writeCaseHeadings(Console& console, bool toPrinter)
 {
     openStatement(console, toPrinter, "&");
-    for (std::string_view heading : {"     K   ", "     L     ", "      r    ", "     Scr    ", "    FS   ", "      Fa    "})
+    for (std::string_view heading :
+         {"     K   ", "     L     ", "      r    ", "     Scr    ", "    FS   ", "      Fa    "})
         writeText(console, heading, Separator::None);
     writeText(console, "   Type   ", Separator::NewLine);
 }

@@ -1,10 +1,10 @@
 // The table run: the fill over every integer KL/r of the range, the screen table, and the
 // hard-copy question, asked again where the cursor stands after the closing menu.
+#include "table/table_run.hpp"
 #include "closing/closing_menu.hpp"
 #include "console/keyboard_input.hpp"
 #include "console/output_statement.hpp"
 #include "engine/column_formula.hpp"
-#include "table/table_run.hpp"
 
 namespace brelko {
 

@@ -20,10 +20,7 @@ void openEllipse(GraphicsFrame& frame, int radius, int seedX)
 
 }  // namespace
 
-TilePattern titlePattern()
-{
-    return {0, 60, 0, 0, 0, 60, 0, 0, 0, 195, 0, 0, 0, 195, 0, 0};
-}
+TilePattern titlePattern() { return {0, 60, 0, 0, 0, 60, 0, 0, 0, 195, 0, 0, 0, 195, 0, 0}; }
 
 GraphicsFrame drawTitleFrame()
 {

@@ -34,7 +34,10 @@ public:
         refused_.emplace_back(field);
     }
     bool refused() const { return !refused_.empty(); }
-    bool refused(std::string_view field) const { return std::find(refused_.begin(), refused_.end(), field) != refused_.end(); }
+    bool refused(std::string_view field) const
+    {
+        return std::find(refused_.begin(), refused_.end(), field) != refused_.end();
+    }
     std::string take() { return std::move(text_); }
 
 private:
@@ -55,9 +58,9 @@ std::string_view messageOf(std::string_view err)
 std::string_view fieldOfRefusal(std::string_view message)
 {
     static constexpr std::pair<std::string_view, std::string_view> kOptionFields[] = {
-        {"-E:", "E"},     {"--Fy:", "Fy"},     {"-K:", "K"},     {"-L:", "L"},     {"-r:", "r"},
-        {"--shape:", "shape"}, {"--axis:", "axis"}, {"--name:", "name"}, {"--id:", "id"}, {"--from:", "from"},
-        {"--to:", "to"},   {"--from ", "to"}};
+        {"-E:", "E"},    {"--Fy:", "Fy"},       {"-K:", "K"},        {"-L:", "L"},
+        {"-r:", "r"},    {"--shape:", "shape"}, {"--axis:", "axis"}, {"--name:", "name"},
+        {"--id:", "id"}, {"--from:", "from"},   {"--to:", "to"},     {"--from ", "to"}};
     for (const auto& [option, field] : kOptionFields)
         if (message.starts_with(option)) return field;
     return "form";
@@ -84,8 +87,10 @@ void checkFields(Answer& answer, const CalculatorForm& form)
     check(answer, "id", [&] { readTextOption("--id", form.id); });
     check(answer, "K", [&] { readNumberOption("-K", form.K); });
     check(answer, "L", [&] { readNumberOption("-L", form.L); });
-    if (form.shape.empty()) check(answer, "r", [&] { readNumberOption("-r", form.r); });
-    else check(answer, "shape", [&] { readShapeOption("--shape", form.shape, "--axis", form.axis); });
+    if (form.shape.empty())
+        check(answer, "r", [&] { readNumberOption("-r", form.r); });
+    else
+        check(answer, "shape", [&] { readShapeOption("--shape", form.shape, "--axis", form.axis); });
 }
 
 std::optional<BatchRequest> readRequest(Answer& answer, auto read, const auto& texts)
@@ -101,8 +106,10 @@ std::optional<BatchRequest> readRequest(Answer& answer, auto read, const auto& t
 SolveTexts solveTexts(const CalculatorForm& form)
 {
     SolveTexts texts{.E = form.E, .Fy = form.Fy, .K = form.K, .L = form.L, .name = form.name, .id = form.id};
-    if (form.shape.empty()) texts.r = form.r;
-    else texts.shape = form.shape;
+    if (form.shape.empty())
+        texts.r = form.r;
+    else
+        texts.shape = form.shape;
     if (!form.shape.empty() && !form.axis.empty()) texts.axis = form.axis;
     return texts;
 }
@@ -192,11 +199,14 @@ std::string calculatorTable(const CalculatorForm& form, TableFormat format)
 {
     static constexpr const char* kFormatNames[] = {"csv", "json", "svg"};
     Answer answer;
-    const auto request = readRequest(answer, readTableRequest, tableTexts(form, kFormatNames[static_cast<int>(format)]));
+    const auto request =
+        readRequest(answer, readTableRequest, tableTexts(form, kFormatNames[static_cast<int>(format)]));
     if (!request) return answer.take();
     const BatchAnswer table = answerRequest(*request);
-    if (table.status != 0) answer.add("table-fault", messageOf(table.err));
-    else answer.add("table", table.out);
+    if (table.status != 0)
+        answer.add("table-fault", messageOf(table.err));
+    else
+        answer.add("table", table.out);
     return answer.take();
 }
 

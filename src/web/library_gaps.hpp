@@ -24,8 +24,8 @@
 namespace std {
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept
 {
     return __builtin_bit_cast(To, from);
 }
@@ -54,7 +54,8 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     const auto consumed = end - text.c_str();
     if (consumed == 0) return {first, errc::invalid_argument};
     bool nonzero = false;
-    for (const char* c = text.c_str(); c < end && *c != 'e' && *c != 'E'; ++c) nonzero = nonzero || (*c >= '1' && *c <= '9');
+    for (const char* c = text.c_str(); c < end && *c != 'e' && *c != 'E'; ++c)
+        nonzero = nonzero || (*c >= '1' && *c <= '9');
     if (std::isinf(result) || (result == 0.0f && nonzero)) return {first + consumed, errc::result_out_of_range};
     value = result;
     return {first + consumed, errc{}};

@@ -121,9 +121,8 @@ std::u32string charactersBeyondAscii(const std::string& bytes)
 // One decoder and one set of buffers for the process, so that once grown a run allocates
 // nothing; discard() makes the decoder as new at the start of each run.
 struct Run {
-    KeyDecoder decoder{KeyTable({{kCtrlLeftCode, KeyCode::CtrlLeft},
-                                 {kCtrlRightCode, KeyCode::CtrlRight},
-                                 {kCtrlEndCode, KeyCode::CtrlEnd}})};
+    KeyDecoder decoder{KeyTable(
+        {{kCtrlLeftCode, KeyCode::CtrlLeft}, {kCtrlRightCode, KeyCode::CtrlRight}, {kCtrlEndCode, KeyCode::CtrlEnd}})};
     std::vector<Key> keys;
     // What the events held, for the properties that depend on it.
     std::size_t codes = 0;

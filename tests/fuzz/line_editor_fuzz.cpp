@@ -27,16 +27,13 @@ constexpr char32_t kCtrlC = 3;
 constexpr int kWindowCells = kWindowRows * kScreenColumns;
 
 constexpr std::array<KeyCode, 19> kKeysWithoutCharacter = {
-    KeyCode::Enter,     KeyCode::Backspace, KeyCode::Delete,  KeyCode::Left,      KeyCode::Right,
-    KeyCode::Up,        KeyCode::Down,      KeyCode::Home,    KeyCode::End,       KeyCode::CtrlLeft,
-    KeyCode::CtrlRight, KeyCode::CtrlEnd,   KeyCode::Escape,  KeyCode::Insert,    KeyCode::Tab,
+    KeyCode::Enter,     KeyCode::Backspace, KeyCode::Delete,  KeyCode::Left,        KeyCode::Right,
+    KeyCode::Up,        KeyCode::Down,      KeyCode::Home,    KeyCode::End,         KeyCode::CtrlLeft,
+    KeyCode::CtrlRight, KeyCode::CtrlEnd,   KeyCode::Escape,  KeyCode::Insert,      KeyCode::Tab,
     KeyCode::Break,     KeyCode::CtrlEnter, KeyCode::Control, KeyCode::NoCharacter,
 };
 
-bool isControlOrInvalid(char32_t c)
-{
-    return isControlCharacter(c) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
-}
+bool isControlOrInvalid(char32_t c) { return isControlCharacter(c) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF; }
 
 class CountingDisplay final : public Display {
 public:
@@ -73,7 +70,9 @@ struct LineExpectation {
                 return editor.line()[static_cast<std::size_t>(position)];
             if (position >= 0 && static_cast<std::size_t>(position) < longest) return U' ';
             const int sourceRow = row + shift;
-            return sourceRow <= kWindowRows ? before[static_cast<std::size_t>(sourceRow - 1)].cells[static_cast<std::size_t>(column - 1)] : U' ';
+            return sourceRow <= kWindowRows
+                       ? before[static_cast<std::size_t>(sourceRow - 1)].cells[static_cast<std::size_t>(column - 1)]
+                       : U' ';
         }
         return before[kScreenRows - 1].cells[static_cast<std::size_t>(column - 1)];
     }
@@ -122,8 +121,9 @@ public:
         const int scrolls = display_.scrolls;
         const int anchor = expectation_.firstIndex - (scrolls - expectation_.scrollsAtStart) * kScreenColumns;
         const int firstRow = everyRow ? 1 : std::max(1, anchor / kScreenColumns);
-        const int lastRow = everyRow ? kScreenRows
-                                     : std::min(kWindowRows, (anchor + static_cast<int>(expectation_.longest)) / kScreenColumns + 2);
+        const int lastRow =
+            everyRow ? kScreenRows
+                     : std::min(kWindowRows, (anchor + static_cast<int>(expectation_.longest)) / kScreenColumns + 2);
         for (int r = firstRow; r <= lastRow; ++r)
             for (int c = 1; c <= kScreenColumns; ++c)
                 require(screen_->cell(r, c) == expectation_.expectedCell(r, c, scrolls, editor_),
@@ -145,7 +145,8 @@ private:
     static Cells scrolledOnce(const Cells& cells)
     {
         Cells out = cells;
-        for (int r = 0; r + 1 < kWindowRows; ++r) out[static_cast<std::size_t>(r)] = cells[static_cast<std::size_t>(r + 1)];
+        for (int r = 0; r + 1 < kWindowRows; ++r)
+            out[static_cast<std::size_t>(r)] = cells[static_cast<std::size_t>(r + 1)];
         out[kWindowRows - 1] = ScreenRow{};
         return out;
     }
@@ -180,30 +181,28 @@ private:
         require((outcome == EditOutcome::Break) == (key.code == KeyCode::Break), "only the break key breaks");
 
         switch (key.code) {
-        case KeyCode::Enter: case KeyCode::Home: case KeyCode::End: case KeyCode::CtrlEnd: case KeyCode::Escape:
-        case KeyCode::Left: case KeyCode::Right: case KeyCode::Up: case KeyCode::Down:
-        case KeyCode::CtrlLeft: case KeyCode::CtrlRight:
-            require(!editor_.insertMode(), "this key switches insert mode off");
-            break;
-        case KeyCode::Insert:
-            require(editor_.insertMode() != insert, "Ins switches insert mode");
-            break;
-        case KeyCode::Character: case KeyCode::Backspace: case KeyCode::Delete: case KeyCode::Tab:
-            require(editor_.insertMode() == insert, "this key leaves insert mode as it is");
-            break;
-        default:
-            break;
+        case KeyCode::Enter:
+        case KeyCode::Home:
+        case KeyCode::End:
+        case KeyCode::CtrlEnd:
+        case KeyCode::Escape:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::CtrlLeft:
+        case KeyCode::CtrlRight: require(!editor_.insertMode(), "this key switches insert mode off"); break;
+        case KeyCode::Insert: require(editor_.insertMode() != insert, "Ins switches insert mode"); break;
+        case KeyCode::Character:
+        case KeyCode::Backspace:
+        case KeyCode::Delete:
+        case KeyCode::Tab: require(editor_.insertMode() == insert, "this key leaves insert mode as it is"); break;
+        default: break;
         }
         switch (key.code) {
-        case KeyCode::Escape:
-            require(line.empty() && editor_.cursor() == 0, "Esc erases the line");
-            break;
-        case KeyCode::Home:
-            require(editor_.cursor() == 0 && line == before, "Home goes to the start");
-            break;
-        case KeyCode::End:
-            require(editor_.cursor() == line.size() && line == before, "End goes to the end");
-            break;
+        case KeyCode::Escape: require(line.empty() && editor_.cursor() == 0, "Esc erases the line"); break;
+        case KeyCode::Home: require(editor_.cursor() == 0 && line == before, "Home goes to the start"); break;
+        case KeyCode::End: require(editor_.cursor() == line.size() && line == before, "End goes to the end"); break;
         case KeyCode::CtrlEnd:
             require(line == before.substr(0, cursor) && editor_.cursor() == cursor, "Ctrl-End deletes to the end");
             break;
@@ -221,18 +220,21 @@ private:
             break;
         case KeyCode::Character:
             if (outcome == EditOutcome::Continue) {
-                require(editor_.cursor() == cursor + 1 && line[cursor] == key.character, "a character is written at the cursor");
+                require(editor_.cursor() == cursor + 1 && line[cursor] == key.character,
+                        "a character is written at the cursor");
                 require(line.size() == before.size() + ((insert || cursor == before.size()) ? 1 : 0),
                         "a character replaces, or is inserted in insert mode");
             } else {
                 require(line == before, "a refused character leaves the line");
             }
             break;
-        case KeyCode::Up: case KeyCode::Down: case KeyCode::NoCharacter: case KeyCode::CtrlEnter:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::NoCharacter:
+        case KeyCode::CtrlEnter:
             require(line == before && editor_.cursor() == cursor, "this key leaves the line");
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -99,7 +99,8 @@ std::optional<std::string> referenceFixedForm(const NumericField& field, double 
     const int excess = needed - field.integerPositions;
     if (excess >= 5) return std::nullopt;
     const bool zeroBeforePoint = integer.empty() && excess < 0;
-    std::string out = excess > 0 ? "%" : std::string(static_cast<std::size_t>(-excess - (zeroBeforePoint ? 1 : 0)), ' ');
+    std::string out = excess > 0 ? "%"
+                                 : std::string(static_cast<std::size_t>(-excess - (zeroBeforePoint ? 1 : 0)), ' ');
     if (negative) out += '-';
     if (zeroBeforePoint) out += '0';
     out += integer;
@@ -122,7 +123,8 @@ void checkExponentialForm(const NumericField& field, double value, const std::st
     require(std::strchr("0123456789", text[e + 2]) && std::strchr("0123456789", text[e + 3]), "two exponent digits");
     const std::size_t point = text.find('.');
     require(field.hasPoint == (point != std::string::npos), "E form has a point when the mask has one");
-    if (field.hasPoint) require(e - point - 1 == static_cast<std::size_t>(field.fractionDigits), "E form keeps the fraction digits");
+    if (field.hasPoint)
+        require(e - point - 1 == static_cast<std::size_t>(field.fractionDigits), "E form keeps the fraction digits");
     const int kept = std::max(std::max(field.integerPositions - 1, 0) + field.fractionDigits, 1);
     const double shown = std::strtod(text.c_str() + 1, nullptr);
     const double tolerance = std::fabs(value) * (0.5 * std::pow(10.0, 1 - kept) + 1e-15);
@@ -165,7 +167,8 @@ void checkParse(std::string_view text, const PictureMask& mask)
         if (part.kind == PicturePart::Kind::Numeric && widthOf(part) > kMaxFieldWidth) overlong = true;
         if (part.kind == PicturePart::Kind::Literal) {
             require(!part.literal.empty(), "no empty literal");
-            require(i == 0 || mask.parts[i - 1].kind != PicturePart::Kind::Literal, "neighbouring literals share a part");
+            require(i == 0 || mask.parts[i - 1].kind != PicturePart::Kind::Literal,
+                    "neighbouring literals share a part");
         }
     }
     require(width == text.size(), "every mask character is in one part");
@@ -175,7 +178,8 @@ void checkParse(std::string_view text, const PictureMask& mask)
 
 // What one item writes: the literals before its field when none is pending, the field, the
 // literals up to the next field or the end. Nothing when the item's kind does not suit the field.
-std::optional<std::string> expectedItem(const PictureMask& mask, std::size_t& next, bool& pending, const PictureItem& item)
+std::optional<std::string> expectedItem(const PictureMask& mask, std::size_t& next, bool& pending,
+                                        const PictureItem& item)
 {
     std::string out;
     std::size_t part = pending ? next : 0;

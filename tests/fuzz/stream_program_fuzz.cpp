@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "console/utf8.hpp"
-#include "run/run_program.hpp"
 #include "fuzz_check.hpp"
 #include "platform/terminal/stream_mode.hpp"
+#include "run/run_program.hpp"
 
 namespace {
 

@@ -12,8 +12,10 @@ std::string ApcFilter::pass(std::string_view bytes)
     for (char c : bytes) {
         switch (state_) {
         case State::Ground:
-            if (c == kEsc) state_ = State::Escape;
-            else shown += c;
+            if (c == kEsc)
+                state_ = State::Escape;
+            else
+                shown += c;
             break;
         case State::Escape:
             if (c == '_') {
@@ -27,8 +29,10 @@ std::string ApcFilter::pass(std::string_view bytes)
             }
             break;
         case State::String:
-            if (c == kEsc) state_ = State::StringEscape;
-            else if (c == kCancel || c == kSubstitute) state_ = State::Ground;
+            if (c == kEsc)
+                state_ = State::StringEscape;
+            else if (c == kCancel || c == kSubstitute)
+                state_ = State::Ground;
             break;
         case State::StringEscape:
             // ST ends the string; an ESC followed by anything else ends it and starts a sequence.

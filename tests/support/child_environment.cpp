@@ -15,8 +15,8 @@ std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.f
 bool setByTheTest(std::string_view name)
 {
     static constexpr std::array<std::string_view, 16> kNames{
-        "LANG", "LANGUAGE", "TERM", "TERMINFO", "TERMINFO_DIRS", "TERMCAP",
-        "COLUMNS", "LINES", "ESCDELAY", "TMUX", "STY", "BRELKO42_PRINTER",
+        "LANG", "LANGUAGE", "TERM", "TERMINFO", "TERMINFO_DIRS", "TERMCAP", "COLUMNS", "LINES", "ESCDELAY", "TMUX",
+        "STY", "BRELKO42_PRINTER",
         // The terminal's own variables, which tell the program what TERM may not.
         "COLORTERM", "KITTY_WINDOW_ID", "VTE_VERSION", "WEZTERM_PANE"};
     if (std::find(kNames.begin(), kNames.end(), name) != kNames.end()) return true;

@@ -103,7 +103,8 @@ void readIppBody(const std::string& body, SpoolerRequest& request)
         if (tag == 0x03) break;
         if (tag < 0x10) continue;  // the start of a group
         for (int field = 0; field < 2 && at + 2 <= body.size(); ++field) {
-            const std::size_t length = (static_cast<unsigned char>(body[at]) << 8) | static_cast<unsigned char>(body[at + 1]);
+            const std::size_t length = (static_cast<unsigned char>(body[at]) << 8) |
+                                       static_cast<unsigned char>(body[at + 1]);
             at += 2 + length;
         }
     }

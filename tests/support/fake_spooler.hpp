@@ -36,9 +36,9 @@ struct SpoolerAnswer {
 
 struct SpoolerRequest {
     int operation = 0;
-    std::string resource;  // the HTTP request's path
+    std::string resource;     // the HTTP request's path
     bool authorized = false;  // it carried an Authorization header
-    std::string document;  // what followed the IPP attributes (Send-Document's data)
+    std::string document;     // what followed the IPP attributes (Send-Document's data)
 };
 
 class FakeSpooler {

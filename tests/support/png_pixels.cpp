@@ -30,15 +30,16 @@ RgbPicture decodePng(std::string_view png)
 std::size_t pixelsDifferingFrom(const RgbPicture& picture, const GraphicsFrame& frame)
 {
     const std::size_t all = static_cast<std::size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight);
-    if (picture.width != GraphicsFrame::kWidth || picture.height != GraphicsFrame::kHeight
-        || picture.rgb.size() != all * 3)
+    if (picture.width != GraphicsFrame::kWidth || picture.height != GraphicsFrame::kHeight ||
+        picture.rgb.size() != all * 3)
         return all;
     std::size_t wrong = 0;
     for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
         for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
             const Rgb& colour = kFramePalette[frame.pixel(x, y)];
             const std::size_t at = static_cast<std::size_t>(y * GraphicsFrame::kWidth + x) * 3;
-            if (picture.rgb[at] != colour.red || picture.rgb[at + 1] != colour.green || picture.rgb[at + 2] != colour.blue)
+            if (picture.rgb[at] != colour.red || picture.rgb[at + 1] != colour.green ||
+                picture.rgb[at + 2] != colour.blue)
                 ++wrong;
         }
     }

@@ -11,7 +11,7 @@ namespace brelko::testing {
 struct ProcessResult {
     std::string out;
     std::string err;
-    int status = -1;  // the exit status, or 128 + the signal that ended it
+    int status = -1;             // the exit status, or 128 + the signal that ended it
     bool killedAtLimit = false;  // still running after kProcessLimit, and killed
 };
 

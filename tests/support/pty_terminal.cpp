@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -39,10 +39,7 @@ constexpr milliseconds kPumpLimit{10000};
 constexpr milliseconds kExitPollInterval{10};
 constexpr std::size_t kReadChunk = 16384;
 
-[[noreturn]] void throwErrno(const char* what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
+[[noreturn]] void throwErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 milliseconds remaining(Clock::time_point deadline)
 {
@@ -138,8 +135,8 @@ PtyTerminal::PtyTerminal(std::vector<std::string> argv, PtyOptions options)
 {
     if (argv.empty()) throw std::invalid_argument("PtyTerminal needs a program to run");
     answers_ = options.answers;
-    ownDeviceAttributes_ = std::any_of(answers_.begin(), answers_.end(),
-                                       [](const QueryAnswer& a) { return a.query == "\033[c"; });
+    ownDeviceAttributes_ =
+        std::any_of(answers_.begin(), answers_.end(), [](const QueryAnswer& a) { return a.query == "\033[c"; });
     std::vector<std::string> env = childEnvironment(options.term, options.env);
     std::vector<char*> argvPointers = nullTerminated(argv);
     std::vector<char*> envPointers = nullTerminated(env);
@@ -248,7 +245,8 @@ void PtyTerminal::show(std::string_view bytes)
     // A query still to come may have begun in the last few bytes; none can lie before them.
     std::size_t longest = 0;
     for (const QueryAnswer& a : answers_) longest = std::max(longest, a.query.size());
-    if (longest > 0 && rawOutput_.size() >= longest) queriesSeenUpTo_ = std::max(queriesSeenUpTo_, rawOutput_.size() - longest + 1);
+    if (longest > 0 && rawOutput_.size() >= longest)
+        queriesSeenUpTo_ = std::max(queriesSeenUpTo_, rawOutput_.size() - longest + 1);
 }
 
 void PtyTerminal::writePending()
@@ -377,15 +375,9 @@ std::pair<int, int> PtyTerminal::cursor() const
     return {position.row + 1, position.col + 1};
 }
 
-bool PtyTerminal::cursorVisible() const
-{
-    return cursorVisible_;
-}
+bool PtyTerminal::cursorVisible() const { return cursorVisible_; }
 
-CursorShape PtyTerminal::cursorShape() const
-{
-    return cursorShape_;
-}
+CursorShape PtyTerminal::cursorShape() const { return cursorShape_; }
 
 void PtyTerminal::resize(int rows, int cols)
 {
@@ -421,15 +413,9 @@ std::optional<int> PtyTerminal::waitExit(milliseconds timeout)
     return exitStatus_;
 }
 
-std::size_t PtyTerminal::bytesReceived() const
-{
-    return rawOutput_.size();
-}
+std::size_t PtyTerminal::bytesReceived() const { return rawOutput_.size(); }
 
-const std::string& PtyTerminal::rawOutput() const
-{
-    return rawOutput_;
-}
+const std::string& PtyTerminal::rawOutput() const { return rawOutput_; }
 
 std::string PtyTerminal::slaveStty() const
 {
@@ -448,10 +434,7 @@ std::string PtyTerminal::slaveStty() const
     return modes;
 }
 
-const std::string& PtyTerminal::initialStty() const
-{
-    return initialStty_;
-}
+const std::string& PtyTerminal::initialStty() const { return initialStty_; }
 
 void PtyTerminal::setInitialModes()
 {

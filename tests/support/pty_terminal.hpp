@@ -74,8 +74,7 @@ public:
     void type(std::string_view bytes);
     // Reads output until the screen contains `text` (which may span rows joined by "\n").
     bool waitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool waitForRow(int row, std::string_view text,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForRow(int row, std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads until the child has been silent for `quiet` (at most 10 s in all).
     void pump(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
 

@@ -92,7 +92,7 @@ std::string ScriptedRun::screenText() const
 
 void typeStandardMaterial(ScriptedKeys& keys, std::string_view name)
 {
-    keys.type(" ");          // the title key
+    keys.type(" ");  // the title key
     keys.line(name);
     keys.line("29000000");
     keys.line("36000");

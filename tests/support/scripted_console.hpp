@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/devices.hpp"
-#include "run/run_program.hpp"
 #include "engine/run_error.hpp"
+#include "run/run_program.hpp"
 
 namespace brelko::testing {
 

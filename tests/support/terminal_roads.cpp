@@ -46,10 +46,10 @@ bool waitForStep(PtyTerminal& t, const RoadStep& step, RoadWatch watch, std::siz
                           : walk.timeout;
         if (!waitForStep(t, step, walk.watch, outputFrom, timeout)) {
             const bool output = walk.watch == RoadWatch::NewOutput;
-            return ::testing::AssertionFailure() << "the road stopped at " << placeOf(step, index) << " after \""
-                                                 << printableKeys(typedBefore) << "\"; the "
-                                                 << (output ? "output" : "screen") << ":\n"
-                                                 << (output ? t.rawOutput() : t.screenText());
+            return ::testing::AssertionFailure()
+                   << "the road stopped at " << placeOf(step, index) << " after \"" << printableKeys(typedBefore)
+                   << "\"; the " << (output ? "output" : "screen") << ":\n"
+                   << (output ? t.rawOutput() : t.screenText());
         }
         if (walk.atEachStep) walk.atEachStep(step, typedBefore);
         outputFrom = t.rawOutput().size();
@@ -69,9 +69,12 @@ std::string printableKeys(std::string_view keys)
 {
     std::string text;
     for (const char k : keys) {
-        if (k == '\r') text += "<Enter>";
-        else if (k == '\x03') text += "<Ctrl-C>";
-        else text += k;
+        if (k == '\r')
+            text += "<Enter>";
+        else if (k == '\x03')
+            text += "<Ctrl-C>";
+        else
+            text += k;
     }
     return text;
 }
@@ -96,22 +99,22 @@ std::string printableKeys(std::string_view keys)
 {
     if (::testing::AssertionResult reached = reachNamePrompt(t); !reached) return reached;
     return walkRoad(t, {
-        {"Enter Material Name / Specification", "A36\r"},
-        {"Modulus of elasticity", "29000000\r"},
-        {"Yield strength", "36000\r"},
-        {"Are Values Correct", ""},
-    });
+                           {"Enter Material Name / Specification", "A36\r"},
+                           {"Modulus of elasticity", "29000000\r"},
+                           {"Yield strength", "36000\r"},
+                           {"Are Values Correct", ""},
+                       });
 }
 
 ::testing::AssertionResult reachReviewMenu(PtyTerminal& t)
 {
     if (::testing::AssertionResult typed = typeMaterial(t); !typed) return typed;
     return walkRoad(t, {
-        {"Are Values Correct", "Y\rC\r"},
-        {"Enter Column Identification", "Column C-1\rY\r1\r120\r2\rY\r"},
-        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
-        {"Enter  -P-  to print", ""},
-    });
+                           {"Are Values Correct", "Y\rC\r"},
+                           {"Enter Column Identification", "Column C-1\rY\r1\r120\r2\rY\r"},
+                           {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+                           {"Enter  -P-  to print", ""},
+                       });
 }
 
 }  // namespace brelko::testing

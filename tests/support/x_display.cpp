@@ -29,11 +29,26 @@ constexpr auto kGroupEndLimit = 2s;
 
 // What terminals set for the programs in them; a test started from inside one of them must
 // not pass it on to another.
-const std::vector<std::string> kTerminalVariables{
-    "KITTY_WINDOW_ID", "KITTY_PID",          "KITTY_PUBLIC_KEY", "KITTY_INSTALLATION_DIR", "VTE_VERSION",
-    "WINDOWID",        "COLORTERM",          "TERM_PROGRAM",     "TERM_PROGRAM_VERSION",   "XTERM_VERSION",
-    "XTERM_SHELL",     "XTERM_LOCALE",       "MLTERM",           "KONSOLE_VERSION",        "WEZTERM_EXECUTABLE",
-    "WEZTERM_PANE",    "ALACRITTY_WINDOW_ID", "SCREENDIR",       "DISPLAY",                "XAUTHORITY"};
+const std::vector<std::string> kTerminalVariables{"KITTY_WINDOW_ID",
+                                                  "KITTY_PID",
+                                                  "KITTY_PUBLIC_KEY",
+                                                  "KITTY_INSTALLATION_DIR",
+                                                  "VTE_VERSION",
+                                                  "WINDOWID",
+                                                  "COLORTERM",
+                                                  "TERM_PROGRAM",
+                                                  "TERM_PROGRAM_VERSION",
+                                                  "XTERM_VERSION",
+                                                  "XTERM_SHELL",
+                                                  "XTERM_LOCALE",
+                                                  "MLTERM",
+                                                  "KONSOLE_VERSION",
+                                                  "WEZTERM_EXECUTABLE",
+                                                  "WEZTERM_PANE",
+                                                  "ALACRITTY_WINDOW_ID",
+                                                  "SCREENDIR",
+                                                  "DISPLAY",
+                                                  "XAUTHORITY"};
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {

@@ -19,8 +19,8 @@ namespace brelko::testing {
 class BackgroundProcess {
 public:
     // `env` is the child's whole environment; `passedAsFd3`, when not -1, becomes its fd 3.
-    BackgroundProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                      const std::string& log, int passedAsFd3 = -1);
+    BackgroundProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+                      int passedAsFd3 = -1);
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;

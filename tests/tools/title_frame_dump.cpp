@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     }
     brelko::GraphicsFrame frame = brelko::drawTitleFrame();
     brelko::clearTextCells(frame);
-    std::string ppm = "P6\n" + std::to_string(brelko::GraphicsFrame::kWidth) + " "
-        + std::to_string(brelko::GraphicsFrame::kHeight) + "\n255\n";
+    std::string ppm = "P6\n" + std::to_string(brelko::GraphicsFrame::kWidth) + " " +
+                      std::to_string(brelko::GraphicsFrame::kHeight) + "\n255\n";
     for (int y = 0; y < brelko::GraphicsFrame::kHeight; ++y) {
         for (int x = 0; x < brelko::GraphicsFrame::kWidth; ++x) {
             const brelko::Rgb& colour = brelko::kFramePalette[frame.pixel(x, y)];

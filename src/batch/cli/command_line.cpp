@@ -73,8 +73,7 @@ void addMaterialOptions(CLI::App& command, OptionTexts& texts)
 {
     command.add_option("-E", texts.E, "Modulus of elasticity (required)")->type_name("NUMBER");
     command.add_option("--Fy", texts.Fy, "Yield strength, in the unit of E (required)")->type_name("NUMBER");
-    command.add_option("--name", texts.name, "Material name or grade, up to 255 characters")
-        ->type_name("TEXT");
+    command.add_option("--name", texts.name, "Material name or grade, up to 255 characters")->type_name("TEXT");
 }
 
 void addFormatOption(CLI::App& command, OptionTexts& texts, std::vector<std::string> formats,
@@ -125,18 +124,19 @@ CLI::App& addShapesCommand(CLI::App& app, OptionTexts& texts)
     CLI::App& shapes = *app.add_subcommand("shapes", "The shapes whose r solve --shape takes, with A, rx, ry and rz");
     shapes.add_option("PATTERN", texts.pattern, "The start of the names, or a pattern with * (default all)");
     addFormatOption(shapes, texts, {"text", "csv", "json"});
-    shapes.footer("Names are matched without regard to case or blanks: 'w14' lists W14X22 to\n"
-                  "W14X873, 'HSS*X1/2' every HSS of 1/2 in wall. US labels give inches (in, in²),\n"
-                  "SI labels millimetres (mm, mm²); US: or SI: before a pattern keeps one half.\n"
-                  "csv columns: name,type,units,A,rx,ry,rz, empty where a figure is not given.");
+    shapes.footer(
+        "Names are matched without regard to case or blanks: 'w14' lists W14X22 to\n"
+        "W14X873, 'HSS*X1/2' every HSS of 1/2 in wall. US labels give inches (in, in²),\n"
+        "SI labels millimetres (mm, mm²); US: or SI: before a pattern keeps one half.\n"
+        "csv columns: name,type,units,A,rx,ry,rz, empty where a figure is not given.");
     shapes.allow_extras();
     shapes.group("Commands");
     return shapes;
 }
 
 // The options of each command that take a value.
-constexpr std::array<std::string_view, 11> kSolveValueOptions{"-E",   "--Fy", "-K",      "-L",     "-r",    "--shape",
-                                                              "--axis", "--name", "--id", "--input", "--format"};
+constexpr std::array<std::string_view, 11> kSolveValueOptions{
+    "-E", "--Fy", "-K", "-L", "-r", "--shape", "--axis", "--name", "--id", "--input", "--format"};
 constexpr std::array<std::string_view, 6> kTableValueOptions{"-E", "--Fy", "--from", "--to", "--name", "--format"};
 constexpr std::array<std::string_view, 1> kShapesValueOptions{"--format"};
 

@@ -52,8 +52,8 @@ void readControlSequence(char prefix, std::string_view params, char final, Answe
         for (std::size_t i = 1; i < values.size(); ++i) {
             if (values[i] == 4) answers.sixelAttribute = true;
         }
-    } else if (prefix == 0 && final == 't' && values.size() == 3 && values[0] == 6
-               && plausibleCell(values[2], values[1])) {
+    } else if (prefix == 0 && final == 't' && values.size() == 3 && values[0] == 6 &&
+               plausibleCell(values[2], values[1])) {
         answers.cellHeight = values[1];
         answers.cellWidth = values[2];
     }
@@ -136,9 +136,8 @@ QueryPlan queryPlan(const TerminalEnvironment& environment)
     if (term == "linux" || term.starts_with("linux-") || term.starts_with("linux.")) return QueryPlan::None;
     if (environment.kittyWindow || environment.vte || environment.wezterm) return QueryPlan::Graphics;
     // Families whose terminals parse every APC string and drop the ones they do not know.
-    constexpr std::string_view kIgnoringFamilies[] = {"xterm", "mlterm", "kitty", "foot",    "wezterm",
-                                                      "st",    "vte",    "gnome", "konsole", "alacritty",
-                                                      "contour", "iterm"};
+    constexpr std::string_view kIgnoringFamilies[] = {"xterm", "mlterm", "kitty",   "foot",      "wezterm", "st",
+                                                      "vte",   "gnome",  "konsole", "alacritty", "contour", "iterm"};
     for (const std::string_view family : kIgnoringFamilies) {
         if (term == family || (term.starts_with(family) && term.size() > family.size() && term[family.size()] == '-'))
             return QueryPlan::Graphics;
@@ -174,8 +173,8 @@ std::string graphicsQuery()
            "\x1b[c";
 }
 
-TerminalGraphics detectGraphics(std::string_view term, std::string_view replies, int wsXpixel, int wsYpixel,
-                                int cols, int rows)
+TerminalGraphics detectGraphics(std::string_view term, std::string_view replies, int wsXpixel, int wsYpixel, int cols,
+                                int rows)
 {
     if (behindMultiplexer(term, false)) return {GraphicsMode::Quadrants};
     const Answers answers = readAnswers(replies);

@@ -22,20 +22,20 @@ struct TerminalGraphics {
 struct TerminalEnvironment {
     std::string_view term{};
     std::string_view colorTerm{};  // $COLORTERM: rxvt sets "rxvt" or "rxvt-xpm" there
-    bool multiplexer = false;    // $TMUX or $STY
-    bool kittyWindow = false;    // $KITTY_WINDOW_ID
-    bool vte = false;            // $VTE_VERSION
-    bool wezterm = false;        // $WEZTERM_PANE
+    bool multiplexer = false;      // $TMUX or $STY
+    bool kittyWindow = false;      // $KITTY_WINDOW_ID
+    bool vte = false;              // $VTE_VERSION
+    bool wezterm = false;          // $WEZTERM_PANE
 };
 
 // Which queries may go to the terminal. A query is a sequence the terminal must take or
 // ignore: rxvt prints the kitty query (an APC string) as text, a multiplexer keeps what it
 // does not know, so those are asked nothing and get the quadrant picture.
 enum class QueryPlan {
-    None,        // rxvt, the Linux console, a multiplexer: nothing is asked
-    Graphics,    // a terminal known to take or ignore the queries: the whole batch
-    DeviceFirst, // an unknown terminal: the device attributes alone first (every terminal
-                 // takes that request), the batch only where the answer shows a VT220 or later
+    None,         // rxvt, the Linux console, a multiplexer: nothing is asked
+    Graphics,     // a terminal known to take or ignore the queries: the whole batch
+    DeviceFirst,  // an unknown terminal: the device attributes alone first (every terminal
+                  // takes that request), the batch only where the answer shows a VT220 or later
 };
 QueryPlan queryPlan(const TerminalEnvironment& environment);
 
@@ -59,7 +59,7 @@ std::string graphicsQuery();
 // attribute 4 in the device attributes and a known cell size (from the window size when it
 // gives pixels, else from the CSI 16 t answer); kitty needs an OK to its query. Anything
 // else, and any terminal multiplexer, gets quadrant characters.
-TerminalGraphics detectGraphics(std::string_view term, std::string_view replies, int wsXpixel, int wsYpixel,
-                                int cols, int rows);
+TerminalGraphics detectGraphics(std::string_view term, std::string_view replies, int wsXpixel, int wsYpixel, int cols,
+                                int rows);
 
 }  // namespace brelko

@@ -8,8 +8,12 @@ namespace brelko {
 
 namespace {
 
-constexpr std::string_view kSaveCursor = "\x1b" "7";
-constexpr std::string_view kRestoreCursor = "\x1b" "8";
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 constexpr std::string_view kTopLeft = "\x1b[1;1H";
 constexpr std::string_view kSixelAtTopLeft = "\x1b[?80h";
 constexpr std::string_view kSixelScrolling = "\x1b[?80l";
@@ -25,7 +29,8 @@ void appendRuns(std::string& out, const ScreenModel& model)
                 continue;
             }
             out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-            while (column <= kScreenColumns && model.cell(row, column) != U' ') appendUtf8(out, model.cell(row, column++));
+            while (column <= kScreenColumns && model.cell(row, column) != U' ')
+                appendUtf8(out, model.cell(row, column++));
         }
     }
 }

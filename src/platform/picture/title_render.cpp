@@ -15,8 +15,8 @@ namespace brelko {
 
 namespace {
 
-constexpr int kFrameCellWidth = GraphicsFrame::kWidth / kScreenColumns;   // 8
-constexpr int kFrameCellHeight = GraphicsFrame::kHeight / kScreenRows;    // 14
+constexpr int kFrameCellWidth = GraphicsFrame::kWidth / kScreenColumns;  // 8
+constexpr int kFrameCellHeight = GraphicsFrame::kHeight / kScreenRows;   // 14
 constexpr std::size_t kKittyChunk = 4096;
 
 struct SixelOutputRelease {
@@ -133,8 +133,8 @@ QuadrantCell quadrantCell(const GraphicsFrame& frame, int row, int column)
     unsigned mask = 0;
     for (std::size_t block = 0; block < 4; ++block) {
         const std::uint8_t colour = blocks[block];
-        const bool isForeground = colour == foreground
-            || (colour != background && distance(colour, foreground) < distance(colour, background));
+        const bool isForeground = colour == foreground ||
+                                  (colour != background && distance(colour, foreground) < distance(colour, background));
         if (isForeground) mask |= 1U << block;
     }
     return {kQuadrantGlyphs[mask], foreground, background};
@@ -147,7 +147,8 @@ std::vector<std::uint8_t> scaleFrame(const GraphicsFrame& frame, int width, int 
     // Each target pixel takes the source pixel under its centre. The source columns are the
     // same on every row, and a row that takes the same source row as the one above is a copy.
     std::vector<int> sourceColumns(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) sourceColumns[static_cast<std::size_t>(x)] = (2 * x + 1) * GraphicsFrame::kWidth / (2 * width);
+    for (int x = 0; x < width; ++x)
+        sourceColumns[static_cast<std::size_t>(x)] = (2 * x + 1) * GraphicsFrame::kWidth / (2 * width);
     std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     int previousSourceY = -1;
     for (int y = 0; y < height; ++y) {
@@ -184,7 +185,8 @@ Outcome<std::string> encodeSixel(const GraphicsFrame& frame, int cellWidth, int 
     // Registers up to the highest colour used are defined, so each keeps its colour number.
     const std::size_t registers = std::size_t{*std::max_element(pixels.begin(), pixels.end())} + 1;
     sixel_dither_t* rawDither = nullptr;
-    if (const SIXELSTATUS status = sixel_dither_new(&rawDither, static_cast<int>(registers), nullptr); SIXEL_FAILED(status))
+    if (const SIXELSTATUS status = sixel_dither_new(&rawDither, static_cast<int>(registers), nullptr);
+        SIXEL_FAILED(status))
         return sixelFailure(status);
     const std::unique_ptr<sixel_dither_t, SixelDitherRelease> dither(rawDither);
     std::array<unsigned char, kFramePalette.size() * 3> palette{};
@@ -197,7 +199,8 @@ Outcome<std::string> encodeSixel(const GraphicsFrame& frame, int cellWidth, int 
     // Indexed input is encoded as it is: no quantising, no diffusion.
     sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_PAL8);
 
-    if (const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither.get(), output.get()); SIXEL_FAILED(status))
+    if (const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither.get(), output.get());
+        SIXEL_FAILED(status))
         return sixelFailure(status);
     return sixel;
 }
@@ -220,10 +223,7 @@ Outcome<std::string> encodeKitty(const GraphicsFrame& frame)
     return out;
 }
 
-std::string kittyErase()
-{
-    return "\x1b_Ga=d,d=A,q=2\x1b\\";
-}
+std::string kittyErase() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
 
 int blocksInForeground(const QuadrantCell& cell)
 {

@@ -34,8 +34,8 @@ namespace {
 struct CupsHttp;  // the library's http_t, never looked into
 struct CupsIpp;   // ipp_t
 
-using PasswordCallback = const char* (*)(const char* prompt, CupsHttp* http, const char* method,
-                                         const char* resource, void* userData);
+using PasswordCallback = const char* (*)(const char* prompt, CupsHttp* http, const char* method, const char* resource,
+                                         void* userData);
 using TimeoutCallback = int (*)(CupsHttp* http, void* userData);
 
 constexpr int kHttpStatusContinue = 100;
@@ -55,10 +55,7 @@ constexpr const char* kDocumentFormat = "text/plain";
 using Clock = std::chrono::steady_clock;
 
 // The library would otherwise ask for a password on the terminal, under the screen.
-const char* refusePassword(const char*, CupsHttp*, const char*, const char*, void*)
-{
-    return nullptr;
-}
+const char* refusePassword(const char*, CupsHttp*, const char*, const char*, void*) { return nullptr; }
 
 template <typename Function>
 bool resolve(void* handle, const char* name, Function& function)
@@ -67,40 +64,35 @@ bool resolve(void* handle, const char* name, Function& function)
     return function != nullptr;
 }
 
-long long secondsOf(std::chrono::milliseconds limit)
-{
-    return std::max<long long>(1, (limit.count() + 999) / 1000);
-}
+long long secondsOf(std::chrono::milliseconds limit) { return std::max<long long>(1, (limit.count() + 999) / 1000); }
 
 }  // namespace
 
 struct CupsClient::Library {
     void* handle = nullptr;
-    CupsHttp* (*httpConnect2)(const char* host, int port, void* addresses, int family,
-                              int encryption, int blocking, int msec, int* cancel) = nullptr;
+    CupsHttp* (*httpConnect2)(const char* host, int port, void* addresses, int family, int encryption, int blocking,
+                              int msec, int* cancel) = nullptr;
     void (*httpClose)(CupsHttp* http) = nullptr;
     int (*httpGetFd)(CupsHttp* http) = nullptr;
-    void (*httpSetTimeout)(CupsHttp* http, double timeout, TimeoutCallback callback,
-                           void* userData) = nullptr;
-    int (*httpAssembleURI)(int encoding, char* uri, int length, const char* scheme,
-                           const char* username, const char* host, int port,
-                           const char* resource) = nullptr;
+    void (*httpSetTimeout)(CupsHttp* http, double timeout, TimeoutCallback callback, void* userData) = nullptr;
+    int (*httpAssembleURI)(int encoding, char* uri, int length, const char* scheme, const char* username,
+                           const char* host, int port, const char* resource) = nullptr;
     const char* (*cupsServer)() = nullptr;
     int (*ippPort)() = nullptr;
     int (*cupsEncryption)() = nullptr;
     void (*cupsSetPasswordCB2)(PasswordCallback callback, void* userData) = nullptr;
     const char* (*cupsGetDefault2)(CupsHttp* http) = nullptr;
     CupsIpp* (*ippNewRequest)(int operation) = nullptr;
-    void* (*ippAddString)(CupsIpp* ipp, int group, int valueTag, const char* name,
-                          const char* language, const char* value) = nullptr;
+    void* (*ippAddString)(CupsIpp* ipp, int group, int valueTag, const char* name, const char* language,
+                          const char* value) = nullptr;
     CupsIpp* (*cupsDoRequest)(CupsHttp* http, CupsIpp* request, const char* resource) = nullptr;
     int (*ippGetStatusCode)(CupsIpp* ipp) = nullptr;
     void* (*ippFindAttribute)(CupsIpp* ipp, const char* name, int type) = nullptr;
     int (*ippGetInteger)(void* attribute, int element) = nullptr;
     const char* (*cupsUser)() = nullptr;
     void (*ippDelete)(CupsIpp* ipp) = nullptr;
-    int (*cupsStartDocument)(CupsHttp* http, const char* name, int job, const char* document,
-                             const char* format, int lastDocument) = nullptr;
+    int (*cupsStartDocument)(CupsHttp* http, const char* name, int job, const char* document, const char* format,
+                             int lastDocument) = nullptr;
     int (*cupsWriteRequestData)(CupsHttp* http, const char* buffer, std::size_t length) = nullptr;
     int (*cupsFinishDocument)(CupsHttp* http, const char* name) = nullptr;
     int (*cupsCancelJob2)(CupsHttp* http, const char* name, int job, int purge) = nullptr;
@@ -108,28 +100,21 @@ struct CupsClient::Library {
 
     bool resolveAll()
     {
-        return resolve(handle, "httpConnect2", httpConnect2)
-            && resolve(handle, "httpClose", httpClose)
-            && resolve(handle, "httpGetFd", httpGetFd)
-            && resolve(handle, "httpSetTimeout", httpSetTimeout)
-            && resolve(handle, "httpAssembleURI", httpAssembleURI)
-            && resolve(handle, "cupsServer", cupsServer) && resolve(handle, "ippPort", ippPort)
-            && resolve(handle, "cupsEncryption", cupsEncryption)
-            && resolve(handle, "cupsSetPasswordCB2", cupsSetPasswordCB2)
-            && resolve(handle, "cupsGetDefault2", cupsGetDefault2)
-            && resolve(handle, "ippNewRequest", ippNewRequest)
-            && resolve(handle, "ippAddString", ippAddString)
-            && resolve(handle, "cupsDoRequest", cupsDoRequest)
-            && resolve(handle, "ippGetStatusCode", ippGetStatusCode)
-            && resolve(handle, "ippDelete", ippDelete)
-            && resolve(handle, "ippFindAttribute", ippFindAttribute)
-            && resolve(handle, "ippGetInteger", ippGetInteger)
-            && resolve(handle, "cupsUser", cupsUser)
-            && resolve(handle, "cupsStartDocument", cupsStartDocument)
-            && resolve(handle, "cupsWriteRequestData", cupsWriteRequestData)
-            && resolve(handle, "cupsFinishDocument", cupsFinishDocument)
-            && resolve(handle, "cupsCancelJob2", cupsCancelJob2)
-            && resolve(handle, "cupsLastErrorString", cupsLastErrorString);
+        return resolve(handle, "httpConnect2", httpConnect2) && resolve(handle, "httpClose", httpClose) &&
+               resolve(handle, "httpGetFd", httpGetFd) && resolve(handle, "httpSetTimeout", httpSetTimeout) &&
+               resolve(handle, "httpAssembleURI", httpAssembleURI) && resolve(handle, "cupsServer", cupsServer) &&
+               resolve(handle, "ippPort", ippPort) && resolve(handle, "cupsEncryption", cupsEncryption) &&
+               resolve(handle, "cupsSetPasswordCB2", cupsSetPasswordCB2) &&
+               resolve(handle, "cupsGetDefault2", cupsGetDefault2) && resolve(handle, "ippNewRequest", ippNewRequest) &&
+               resolve(handle, "ippAddString", ippAddString) && resolve(handle, "cupsDoRequest", cupsDoRequest) &&
+               resolve(handle, "ippGetStatusCode", ippGetStatusCode) && resolve(handle, "ippDelete", ippDelete) &&
+               resolve(handle, "ippFindAttribute", ippFindAttribute) &&
+               resolve(handle, "ippGetInteger", ippGetInteger) && resolve(handle, "cupsUser", cupsUser) &&
+               resolve(handle, "cupsStartDocument", cupsStartDocument) &&
+               resolve(handle, "cupsWriteRequestData", cupsWriteRequestData) &&
+               resolve(handle, "cupsFinishDocument", cupsFinishDocument) &&
+               resolve(handle, "cupsCancelJob2", cupsCancelJob2) &&
+               resolve(handle, "cupsLastErrorString", cupsLastErrorString);
     }
 
     std::string lastError() const
@@ -179,8 +164,8 @@ public:
             giveUp(SpoolerTrouble::Kind::BreakKey, "the break key was pressed", 0);
         } else if (Clock::now() >= deadline_) {
             giveUp(SpoolerTrouble::Kind::Silent,
-                   "the print spooler at " + server_ + " did not answer within "
-                       + std::to_string(secondsOf(bounds_.reply)) + " s",
+                   "the print spooler at " + server_ + " did not answer within " +
+                       std::to_string(secondsOf(bounds_.reply)) + " s",
                    0);
         }
         return !trouble_;
@@ -198,7 +183,8 @@ public:
     {
         if (const std::optional<SpoolerTrouble> cut = cutShort()) return *cut;
         return {SpoolerTrouble::Kind::Unreachable,
-                "no print spooler answers at " + server_ + " within " + std::to_string(secondsOf(bounds_.connect)) + " s",
+                "no print spooler answers at " + server_ + " within " + std::to_string(secondsOf(bounds_.connect)) +
+                    " s",
                 0};
     }
 
@@ -237,10 +223,7 @@ private:
     std::optional<SpoolerTrouble> trouble_;
 };
 
-int keepWaiting(CupsHttp*, void* wait)
-{
-    return static_cast<SpoolerWait*>(wait)->keepWaiting() ? 1 : 0;
-}
+int keepWaiting(CupsHttp*, void* wait) { return static_cast<SpoolerWait*>(wait)->keepWaiting() ? 1 : 0; }
 
 // Asks the wait every kWatchSlice while the connection lives; once it gives up, the socket the
 // connection uses is shut down (again if the library opens another one). Signals stay with the
@@ -299,8 +282,8 @@ public:
     {
         library_.cupsSetPasswordCB2(refusePassword, nullptr);
         http_ = library_.httpConnect2(library_.cupsServer(), library_.ippPort(), nullptr, AF_UNSPEC,
-                                      library_.cupsEncryption(), 1,
-                                      static_cast<int>(bounds.connect.count()), wait_.connectCancel());
+                                      library_.cupsEncryption(), 1, static_cast<int>(bounds.connect.count()),
+                                      wait_.connectCancel());
         if (http_ == nullptr) return;
         library_.httpSetTimeout(http_, kSliceSeconds, keepWaiting, &wait_);
         watch_.emplace(library_, http_, wait_);
@@ -346,8 +329,7 @@ bool destinationKnown(const CupsClient::Library& library, Connection& connection
     const std::string uri = printerUri(library, name);
     CupsIpp* request = library.ippNewRequest(kIppGetPrinterAttributes);
     library.ippAddString(request, kIppTagOperation, kIppTagUri, "printer-uri", nullptr, uri.c_str());
-    library.ippAddString(request, kIppTagOperation, kIppTagKeyword, "requested-attributes", nullptr,
-                         "printer-name");
+    library.ippAddString(request, kIppTagOperation, kIppTagKeyword, "requested-attributes", nullptr, "printer-name");
     connection.wait().expectReply();
     CupsIpp* response = library.cupsDoRequest(connection.http(), request, "/");  // frees the request
     const bool known = response != nullptr && library.ippGetStatusCode(response) <= kIppStatusOkConflicting;
@@ -362,8 +344,7 @@ int createJob(const CupsClient::Library& library, Connection& connection, const 
     const std::string uri = printerUri(library, name);
     CupsIpp* request = library.ippNewRequest(kIppCreateJob);
     library.ippAddString(request, kIppTagOperation, kIppTagUri, "printer-uri", nullptr, uri.c_str());
-    library.ippAddString(request, kIppTagOperation, kIppTagName, "requesting-user-name", nullptr,
-                         library.cupsUser());
+    library.ippAddString(request, kIppTagOperation, kIppTagName, "requesting-user-name", nullptr, library.cupsUser());
     library.ippAddString(request, kIppTagOperation, kIppTagName, "job-name", nullptr, title.c_str());
     connection.wait().expectReply();
     CupsIpp* response = library.cupsDoRequest(connection.http(), request, ("/printers/" + name).c_str());
@@ -397,10 +378,7 @@ CupsClient::CupsClient(std::unique_ptr<Library> library, const SpoolerBounds& bo
 {
 }
 
-CupsClient::~CupsClient()
-{
-    ::dlclose(library_->handle);
-}
+CupsClient::~CupsClient() { ::dlclose(library_->handle); }
 
 Outcome<std::string, SpoolerTrouble> CupsClient::findDestination(const std::string& queue)
 {
@@ -423,8 +401,8 @@ Outcome<std::string, SpoolerTrouble> CupsClient::findDestination(const std::stri
     return name;
 }
 
-Outcome<void, SpoolerTrouble> CupsClient::submitJob(const std::string& destination,
-                                                    const std::string& title, std::string_view bytes)
+Outcome<void, SpoolerTrouble> CupsClient::submitJob(const std::string& destination, const std::string& title,
+                                                    std::string_view bytes)
 {
     Connection connection(*library_, bounds_);
     if (connection.http() == nullptr) {
@@ -438,8 +416,7 @@ Outcome<void, SpoolerTrouble> CupsClient::submitJob(const std::string& destinati
         return connection.troubleOr(SpoolerTrouble::Kind::Refused);
     }
     wait.expectReply();
-    bool sent = library_->cupsStartDocument(http, name, job, title.c_str(), kDocumentFormat, 1)
-        == kHttpStatusContinue;
+    bool sent = library_->cupsStartDocument(http, name, job, title.c_str(), kDocumentFormat, 1) == kHttpStatusContinue;
     if (sent) {
         wait.expectReply();
         sent = library_->cupsWriteRequestData(http, bytes.data(), bytes.size()) == kHttpStatusContinue;

@@ -56,7 +56,7 @@ Outcome<int> openOwnFolder(const std::string& folder)
 std::string jobName(int attempt)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);

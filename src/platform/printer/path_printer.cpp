@@ -2,8 +2,8 @@
 #include "platform/printer/path_printer.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,15 +17,9 @@ namespace brelko {
 
 namespace {
 
-[[noreturn]] void fail(RunError error, FailurePlace place)
-{
-    throw FatalError{error, place};
-}
+[[noreturn]] void fail(RunError error, FailurePlace place) { throw FatalError{error, place}; }
 
-bool isBlank(std::string_view text)
-{
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 // How often a FIFO without a reader is opened again, and how long a write waits between
 // tries once poll has said "ready" and the write still found no room: a driver without a
@@ -39,10 +33,7 @@ PathPrinter::PathPrinter(std::string path, PathKind kind, const PrinterWaitSetti
 {
 }
 
-PathPrinter::~PathPrinter()
-{
-    close();
-}
+PathPrinter::~PathPrinter() { close(); }
 
 void PathPrinter::open()
 {

@@ -22,10 +22,7 @@ Outcome<void, RunError> printerStatusFault(int status)
     return {};
 }
 
-RunError writeFault(int error)
-{
-    return error == ENOSPC ? RunError::OutOfPaper : RunError::DeviceIOError;
-}
+RunError writeFault(int error) { return error == ENOSPC ? RunError::OutOfPaper : RunError::DeviceIOError; }
 
 Outcome<void, RunError> writeAllBytes(std::string_view bytes, const WriteSome& writeSome,
                                       const WaitForRoom& waitForRoom)

@@ -31,16 +31,13 @@ SpoolerBounds boundsOf(const PrinterWaitSettings& wait)
 void endAsTheWaitSays(const SpoolerTrouble& trouble)
 {
     switch (trouble.kind) {
-    case SpoolerTrouble::Kind::Silent:
-        throw FatalError{RunError::DeviceTimeout, FailurePlace::PrinterOpen};
-    case SpoolerTrouble::Kind::Signal:
-        throw TerminationRequested{trouble.signal};
+    case SpoolerTrouble::Kind::Silent: throw FatalError{RunError::DeviceTimeout, FailurePlace::PrinterOpen};
+    case SpoolerTrouble::Kind::Signal: throw TerminationRequested{trouble.signal};
     case SpoolerTrouble::Kind::BreakKey:
         // The SIGINT that cut the exchange short, if it was one, is taken with it.
         pendingInterruption(SignalTaking::TakeBreak);
         throw BreakRequested{};
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -60,17 +57,16 @@ void reportJobKept(const std::string& destination, const SpoolerTrouble& trouble
 bool allowedInQueueName(unsigned char byte)
 {
     constexpr std::string_view kRefused = "/\\?'\"#";
-    return byte > ' ' && byte != 0x7F
-        && kRefused.find(static_cast<char>(byte)) == std::string_view::npos;
+    return byte > ' ' && byte != 0x7F && kRefused.find(static_cast<char>(byte)) == std::string_view::npos;
 }
 
 }  // namespace
 
 bool isValidQueueName(std::string_view name)
 {
-    return !name.empty() && name.size() <= kLongestQueueName
-        && std::all_of(name.begin(), name.end(),
-                       [](char c) { return allowedInQueueName(static_cast<unsigned char>(c)); });
+    return !name.empty() && name.size() <= kLongestQueueName && std::all_of(name.begin(), name.end(), [](char c) {
+        return allowedInQueueName(static_cast<unsigned char>(c));
+    });
 }
 
 SpoolerPrinter::SpoolerPrinter(std::string queue, const PrinterWaitSettings& wait)
@@ -78,10 +74,7 @@ SpoolerPrinter::SpoolerPrinter(std::string queue, const PrinterWaitSettings& wai
 {
 }
 
-SpoolerPrinter::~SpoolerPrinter()
-{
-    close();
-}
+SpoolerPrinter::~SpoolerPrinter() { close(); }
 
 Outcome<void> SpoolerPrinter::tryOpen()
 {
@@ -127,12 +120,12 @@ void SpoolerPrinter::close() noexcept
     }
     if (!job_.empty()) {
         try {
-            if (const Outcome<void, SpoolerTrouble> submitted = client_->submitJob(destination_, kJobTitle, job_); !submitted) {
+            if (const Outcome<void, SpoolerTrouble> submitted = client_->submitJob(destination_, kJobTitle, job_);
+                !submitted) {
                 reportJobKept(destination_, submitted.failure(), job_);
             }
         } catch (...) {
-            std::fprintf(stderr, "brelko42: the print job for %s could not be submitted\n",
-                         destination_.c_str());
+            std::fprintf(stderr, "brelko42: the print job for %s could not be submitted\n", destination_.c_str());
         }
     }
     job_.clear();

@@ -28,7 +28,7 @@ std::atomic_ref<int> pendingFlag() { return std::atomic_ref<int>(pendingSignal);
 volatile std::sig_atomic_t continuedFlag = 0;
 
 // Signals whose default action ends the process, taken at the next wait as SIGTERM is.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+constexpr int kEndingSignals[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
 // Signals of a fault in the program itself: nothing can go on after them.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};

@@ -66,7 +66,8 @@ std::vector<bool> answerBytes(std::string_view bytes, const KeyTable& keys)
     std::vector<bool> marks(bytes.size(), false);
     for (std::size_t i = 0; i < bytes.size();) {
         const bool atEscape = bytes[i] == kEsc && i + 1 < bytes.size();
-        const SequenceScan scan = atEscape ? scanSequence(bytes.substr(i)) : SequenceScan{SequenceKind::NotASequence, 1};
+        const SequenceScan scan = atEscape ? scanSequence(bytes.substr(i))
+                                           : SequenceScan{SequenceKind::NotASequence, 1};
         // While the query waits, keys that the terminfo entry names are decoded before this;
         // any other sequence but a form of a key is taken for part of the answers.
         const bool typedKey = scan.kind == SequenceKind::UnknownKey && keys.keyOfForm(bytes.substr(i, scan.length));

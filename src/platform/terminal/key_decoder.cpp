@@ -47,9 +47,7 @@ bool isContinuation(InputCode code) { return code.kind == CodeKind::Byte && code
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(KeyTable keys, bool highBitIsAlt) : table_(std::move(keys)), highBitIsAlt_(highBitIsAlt)
-{
-}
+KeyDecoder::KeyDecoder(KeyTable keys, bool highBitIsAlt) : table_(std::move(keys)), highBitIsAlt_(highBitIsAlt) {}
 
 void KeyDecoder::feed(InputCode code)
 {
@@ -205,7 +203,8 @@ void KeyDecoder::endEscape()
     } else {
         keys_.push_back(Key::of(KeyCode::Escape));
     }
-    readAgain_.insert(readAgain_.end(), afterEsc_.rbegin(), afterEsc_.rend() - static_cast<std::ptrdiff_t>(readAgainFrom));
+    readAgain_.insert(readAgain_.end(), afterEsc_.rbegin(),
+                      afterEsc_.rend() - static_cast<std::ptrdiff_t>(readAgainFrom));
     afterEsc_.clear();
 }
 

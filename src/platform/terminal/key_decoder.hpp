@@ -72,7 +72,7 @@ private:
     bool altCharacter_ = false;         // the character begun came right after an Esc
     std::string bytes_;                 // the sequence so far, from its ESC or lead byte
     std::size_t characterLength_ = 0;   // the bytes the character begun takes
-    std::vector<InputCode> afterEsc_;  // every code since the ESC, to be read again if no sequence
+    std::vector<InputCode> afterEsc_;   // every code since the ESC, to be read again if no sequence
     std::vector<InputCode> readAgain_;  // the codes to read again, the next one last
     std::vector<Key> keys_;             // decoded, from keys_[taken_] on not yet taken
     std::size_t taken_ = 0;

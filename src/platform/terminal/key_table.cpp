@@ -32,14 +32,14 @@ constexpr ExtendedKeyName kExtendedKeyNames[] = {
 // Normal and application cursor keys; the Home and End of xterm, rxvt, the Linux console and
 // the multiplexers; Ctrl with the arrows and End as xterm, rxvt and older xterms send them.
 constexpr KeyForm kKeyForms[] = {
-    {"\033[A", KeyCode::Up},           {"\033OA", KeyCode::Up},           {"\033[B", KeyCode::Down},
-    {"\033OB", KeyCode::Down},         {"\033[C", KeyCode::Right},        {"\033OC", KeyCode::Right},
-    {"\033[D", KeyCode::Left},         {"\033OD", KeyCode::Left},         {"\033[1~", KeyCode::Home},
-    {"\033[7~", KeyCode::Home},        {"\033[H", KeyCode::Home},         {"\033OH", KeyCode::Home},
-    {"\033[4~", KeyCode::End},         {"\033[8~", KeyCode::End},         {"\033[F", KeyCode::End},
-    {"\033OF", KeyCode::End},          {"\033[2~", KeyCode::Insert},      {"\033[3~", KeyCode::Delete},
-    {"\033[1;5D", KeyCode::CtrlLeft},  {"\033[5D", KeyCode::CtrlLeft},    {"\033Od", KeyCode::CtrlLeft},
-    {"\033[1;5C", KeyCode::CtrlRight}, {"\033[5C", KeyCode::CtrlRight},   {"\033Oc", KeyCode::CtrlRight},
+    {"\033[A", KeyCode::Up},           {"\033OA", KeyCode::Up},         {"\033[B", KeyCode::Down},
+    {"\033OB", KeyCode::Down},         {"\033[C", KeyCode::Right},      {"\033OC", KeyCode::Right},
+    {"\033[D", KeyCode::Left},         {"\033OD", KeyCode::Left},       {"\033[1~", KeyCode::Home},
+    {"\033[7~", KeyCode::Home},        {"\033[H", KeyCode::Home},       {"\033OH", KeyCode::Home},
+    {"\033[4~", KeyCode::End},         {"\033[8~", KeyCode::End},       {"\033[F", KeyCode::End},
+    {"\033OF", KeyCode::End},          {"\033[2~", KeyCode::Insert},    {"\033[3~", KeyCode::Delete},
+    {"\033[1;5D", KeyCode::CtrlLeft},  {"\033[5D", KeyCode::CtrlLeft},  {"\033Od", KeyCode::CtrlLeft},
+    {"\033[1;5C", KeyCode::CtrlRight}, {"\033[5C", KeyCode::CtrlRight}, {"\033Oc", KeyCode::CtrlRight},
     {"\033[1;5F", KeyCode::CtrlEnd},   {"\033[8^", KeyCode::CtrlEnd},
 };
 
@@ -69,7 +69,8 @@ Key KeyTable::keyOfTerminfoCode(int code) const
 
 std::optional<KeyCode> KeyTable::keyOfForm(std::string_view sequence) const
 {
-    const auto form = std::find_if(forms_.begin(), forms_.end(), [sequence](const KeyForm& f) { return f.sequence == sequence; });
+    const auto form =
+        std::find_if(forms_.begin(), forms_.end(), [sequence](const KeyForm& f) { return f.sequence == sequence; });
     if (form == forms_.end()) return std::nullopt;
     return form->key;
 }

@@ -104,7 +104,8 @@ void LineTerminal::scrolledOff(const ScreenRow& row)
     const std::string text = row.text();
     if (echoRow_ != 1 && text != written_[1]) writeRow(text, true);
     if (echoRow_ > 0) --echoRow_;
-    for (int r = 1; r < kWindowRows; ++r) written_[static_cast<std::size_t>(r)] = written_[static_cast<std::size_t>(r + 1)];
+    for (int r = 1; r < kWindowRows; ++r)
+        written_[static_cast<std::size_t>(r)] = written_[static_cast<std::size_t>(r + 1)];
     written_[kWindowRows].clear();
 }
 

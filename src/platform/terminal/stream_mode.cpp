@@ -9,8 +9,8 @@
 
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
-#include "platform/process/signals.hpp"
 #include "console/utf8.hpp"
+#include "platform/process/signals.hpp"
 
 namespace brelko {
 
@@ -41,7 +41,8 @@ bool droppedAfter(const std::string& kept, char c)
 bool isC1Continuation(const std::string& kept, char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    return b >= 0x80 && isControlCharacter(b) && kept.size() >= 2 && kept.back() == '\xC2' && isAscii(kept[kept.size() - 2]);
+    return b >= 0x80 && isControlCharacter(b) && kept.size() >= 2 && kept.back() == '\xC2' &&
+           isAscii(kept[kept.size() - 2]);
 }
 
 }  // namespace

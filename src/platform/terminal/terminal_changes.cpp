@@ -43,7 +43,8 @@ void TerminalChanges::undo(TerminalChange change)
 
 bool TerminalChanges::has(TerminalChange change) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [change](const Entry& entry) { return entry.change == change; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [change](const Entry& entry) { return entry.change == change; });
 }
 
 void TerminalChanges::restore(const std::function<void()>& leaveScreen) noexcept

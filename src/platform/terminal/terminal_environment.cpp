@@ -41,8 +41,8 @@ bool takesCursorShapes(const TerminalEnvironment& environment, std::string_view 
 {
     if (behindMultiplexer(environment.term, environment.multiplexer)) return false;
     if (environment.kittyWindow || environment.vte || environment.wezterm) return true;
-    constexpr std::string_view kFamilies[] = {"xterm-kitty", "kitty", "rxvt-unicode", "mlterm",
-                                              "foot",        "wezterm", "vte",        "gnome"};
+    constexpr std::string_view kFamilies[] = {"xterm-kitty", "kitty",   "rxvt-unicode", "mlterm",
+                                              "foot",        "wezterm", "vte",          "gnome"};
     for (const std::string_view family : kFamilies)
         if (ofFamily(environment.term, family)) return true;
     constexpr std::string_view kVersionNames[] = {"kitty", "mlterm", "foot", "WezTerm", "VTE"};

@@ -83,7 +83,7 @@ cchar_t shadedCell(const QuadrantCell& quadrant, bool writeBlanks)
     const int blocks = blocksInForeground(quadrant);
     const bool oneColour = blocks == 0 || blocks == 4;
     const int only = blocks == 4 ? quadrant.fg : quadrant.bg;
-    const CellColour colour = !oneColour ? cellColour(quadrant.fg, quadrant.bg)
+    const CellColour colour = !oneColour    ? cellColour(quadrant.fg, quadrant.bg)
                               : writeBlanks ? writtenBlank(only)
                                             : cellColour(only, only);
     wchar_t glyph[CCHARW_MAX] = {L' ', L'\0'};
@@ -135,7 +135,9 @@ std::vector<std::string> wrapWords(std::string_view text, int width)
 }  // namespace
 
 TerminalScreen::TerminalScreen(TerminalChanges& changes, TerminalTitle& title, bool utf8Locale)
-    : changes_(changes), title_(title), utf8Locale_(utf8Locale),
+    : changes_(changes),
+      title_(title),
+      utf8Locale_(utf8Locale),
       writeBlanks_(!erasesInBackground(currentTerminalEnvironment(), tigetflag(const_cast<char*>("bce")) > 0))
 {
     defineColours();
@@ -209,7 +211,8 @@ void TerminalScreen::drawCell(const ScreenModel& model, int r, int c)
             return;
         }
         glyph[0] = static_cast<wchar_t>(quadrant->glyph);
-        colour = writeBlanks_ && quadrant->glyph == U' ' ? writtenBlank(quadrant->bg) : cellColour(quadrant->fg, quadrant->bg);
+        colour = writeBlanks_ && quadrant->glyph == U' ' ? writtenBlank(quadrant->bg)
+                                                         : cellColour(quadrant->fg, quadrant->bg);
     }
     cchar_t cell;
     setcchar(&cell, glyph, colour.attributes, colour.pair, nullptr);

@@ -51,7 +51,8 @@ TerminalTitle::Picture TerminalTitle::prepare(const GraphicsFrame& frame)
     if (graphics_->mode == GraphicsMode::Sixel) {
         const int rows = sixelImageRows(LINES);
         if (Outcome<std::string> sixel = encodeSixel(frame, graphics_->cellWidth, graphics_->cellHeight, rows))
-            return {GraphicsMode::Sixel, std::move(sixel.value()), nullptr, std::make_unique<GraphicsFrame>(frame), rows};
+            return {GraphicsMode::Sixel, std::move(sixel.value()), nullptr, std::make_unique<GraphicsFrame>(frame),
+                    rows};
     }
     if (graphics_->mode == GraphicsMode::Kitty) {
         if (Outcome<std::string> kitty = encodeKitty(frame))

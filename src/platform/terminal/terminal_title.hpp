@@ -27,7 +27,10 @@ public:
     void leave();
     bool shown() const { return picture_.has_value(); }
     // The terminal's answer to the version query, once it was asked; empty without one.
-    std::string_view terminalVersion() const { return graphics_ ? std::string_view(graphics_->version) : std::string_view(); }
+    std::string_view terminalVersion() const
+    {
+        return graphics_ ? std::string_view(graphics_->version) : std::string_view();
+    }
     // The quadrant cell at (row, column), from 1, or null where the picture is not in cells.
     const QuadrantCell* quadrantAt(int row, int column) const;
     // After ncurses has drawn `model`: the picture in pixels over or under its cells.

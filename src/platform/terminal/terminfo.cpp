@@ -36,7 +36,8 @@ KeyTable entryKeyTable()
     // "clear to the end of the screen" (ked), a key no program here has: there it is Ctrl-End.
     if (const int code = key_defined(kStCtrlEnd); code == KEY_EOS) extendedKeys[code] = KeyCode::CtrlEnd;
     // key_defined: the code bound to the sequence, -1 where it begins a longer one, 0 for neither.
-    return KeyTable(std::move(extendedKeys), [](std::string_view sequence) { return key_defined(std::string(sequence).c_str()) != 0; });
+    return KeyTable(std::move(extendedKeys),
+                    [](std::string_view sequence) { return key_defined(std::string(sequence).c_str()) != 0; });
 }
 
 }  // namespace brelko

@@ -73,15 +73,29 @@ TEST(BatchOutput, TheSvgNameDropsWhatXmlCannotHoldAndKeepsTheRest)
         std::string material;
         std::string title;
     } cases[] = {
-        {"U+FFFE", "A\xef\xbf\xbe" "B", "AB"},
-        {"U+FFFF", "A\xef\xbf\xbf" "B", "AB"},
-        {"both, beside the last character before them", "\xef\xbf\xbd\xef\xbf\xbe\xef\xbf\xbf" "C",
-         "\xef\xbf\xbd" "C"},
+        {"U+FFFE",
+         "A\xef\xbf\xbe"
+         "B",
+         "AB"},
+        {"U+FFFF",
+         "A\xef\xbf\xbf"
+         "B",
+         "AB"},
+        {"both, beside the last character before them",
+         "\xef\xbf\xbd\xef\xbf\xbe\xef\xbf\xbf"
+         "C",
+         "\xef\xbf\xbd"
+         "C"},
         {"the first character after the BMP", "A\xf0\x90\x80\x80", "A\xf0\x90\x80\x80"},
-        {"U+00A0, the first after the C1 controls", "A\xc2\xa0" "B", "A\xc2\xa0" "B"},
+        {"U+00A0, the first after the C1 controls",
+         "A\xc2\xa0"
+         "B",
+         "A\xc2\xa0"
+         "B"},
     };
     for (const auto& c : cases) {
-        const ProcessResult result = batch({"table", "-E", "29000", "--Fy", "36", "--name", c.material, "--format", "svg"});
+        const ProcessResult result =
+            batch({"table", "-E", "29000", "--Fy", "36", "--name", c.material, "--format", "svg"});
         ASSERT_EQ(result.status, 0) << c.name << ": " << result.err;
         EXPECT_EQ(titleOf(result.out), c.title) << c.name;
         EXPECT_NE(result.out.find(">" + c.title + "</text>"), std::string::npos) << c.name << ": the heading";
@@ -93,7 +107,8 @@ TEST(BatchOutput, TheSvgNameDropsWhatXmlCannotHoldAndKeepsTheRest)
 float modulusForCc(float Cc)
 {
     float E = static_cast<float>(Cc * Cc / (2 * M_PI * M_PI));
-    for (int step = 0; step < 64 && computeCc(E, 1) != Cc; ++step) E = std::nextafter(E, computeCc(E, 1) < Cc ? 1e9f : 0.0f);
+    for (int step = 0; step < 64 && computeCc(E, 1) != Cc; ++step)
+        E = std::nextafter(E, computeCc(E, 1) < Cc ? 1e9f : 0.0f);
     return E;
 }
 
@@ -131,7 +146,8 @@ TEST(BatchOutput, CcExactlyAtAnEndOfTheAxisIsMarkedOnIt)
     const float E = modulusForCc(100);
     char modulus[32];
     std::snprintf(modulus, sizeof modulus, "%.9g", std::nextafter(E, 1e9f) * 1.0001f);
-    const ProcessResult beyond = batch({"table", "-E", modulus, "--Fy", "1", "--from", "1", "--to", "100", "--format", "svg"});
+    const ProcessResult beyond =
+        batch({"table", "-E", modulus, "--Fy", "1", "--from", "1", "--to", "100", "--format", "svg"});
     ASSERT_EQ(beyond.status, 0) << beyond.err;
     EXPECT_EQ(attributeOf(beyond.out, "cc-line", "x1"), "") << "Cc just beyond the axis has no line";
     EXPECT_NE(beyond.out.find("outside this range"), std::string::npos);
@@ -157,7 +173,8 @@ TEST(BatchOutput, EachValueOptionWithoutItsValueIsNamed)
                 const ProcessResult result = batch(arguments);
                 EXPECT_EQ(result.status, 2) << name;
                 EXPECT_EQ(result.out, "") << name;
-                EXPECT_TRUE(result.err.starts_with("brelko42: " + option + " needs a value\n")) << name << ": " << result.err;
+                EXPECT_TRUE(result.err.starts_with("brelko42: " + option + " needs a value\n"))
+                    << name << ": " << result.err;
             }
         }
     }

@@ -361,9 +361,9 @@ TEST(BatchSvg, CurveValidatesRendersAndMarksCc)
     for (const float KLr : {30.0f, 90.0f, 150.0f, 190.0f}) {
         const float Fa = rows[static_cast<std::size_t>(KLr) - 1].stresses.Fa;
         for (const float offset : {-3.0f, 3.0f})
-            EXPECT_FALSE(image.inkedNear({xOf(KLr), yOf(Fa + offset)}, 2, [](int r, int g, int b) {
-                return bluish(r, g, b) || reddish(r, g, b);
-            })) << "no curve " << offset << " off the curve at KL/r " << KLr;
+            EXPECT_FALSE(image.inkedNear({xOf(KLr), yOf(Fa + offset)}, 2,
+                                         [](int r, int g, int b) { return bluish(r, g, b) || reddish(r, g, b); }))
+                << "no curve " << offset << " off the curve at KL/r " << KLr;
     }
     int samples = 0, ccInked = 0;
     for (double Fa = 2; Fa <= 20; Fa += 0.5, ++samples) ccInked += image.inkedNear({xOf(Cc), yOf(Fa)}, 1, darkGrey);
@@ -420,10 +420,8 @@ TEST(BatchHelp, HelpAndVersionGoToStandardOutput)
         std::vector<std::string> arguments;
         std::string expected;
     } cases[] = {
-        {{"--help"}, "Commands:"},
-        {{"--help"}, "Without arguments it starts the interactive program"},
-        {{"solve", "--help"}, "-K NUMBER"},
-        {{"table", "--help"}, "--from N"},
+        {{"--help"}, "Commands:"},          {{"--help"}, "Without arguments it starts the interactive program"},
+        {{"solve", "--help"}, "-K NUMBER"}, {{"table", "--help"}, "--from N"},
         {{"table", "-h"}, "1 to 199"},
     };
     for (const auto& c : cases) {
@@ -442,7 +440,8 @@ TEST(BatchHelp, HelpAndVersionGoToStandardOutput)
 // gives what the plain spelling gives.
 TEST(BatchSpellings, EveryFormOfAValueGivesThePlainAnswer)
 {
-    const std::vector<std::string> plain = {"table", "-E", "29000", "--Fy", "36", "--to", "3", "--name", "-x", "--format", "csv"};
+    const std::vector<std::string> plain = {"table", "-E",     "29000", "--Fy",     "36", "--to",
+                                            "3",     "--name", "-x",    "--format", "csv"};
     const ProcessResult expected = batch(plain);
     ASSERT_EQ(expected.status, 0) << expected.err;
     const std::vector<std::vector<std::string>> spellings = {
@@ -467,7 +466,8 @@ TEST(BatchSpellings, EveryFormOfAValueGivesThePlainAnswer)
         {{"table", "-E", "29000", "--Fy", "36", "--name="}, "--name: 1 required TEXT missing"},
         {{"table", "-E", "29000", "--Fy", "36", "--name=", "--to", "5"}, "unexpected argument 5"},
         {{"table", "-E=29000", "--Fy", "36"}, "-E: \"=29000\" is not a number"},
-        {{"table", "-E", "29000", "--Fy", "36", "--format", "xml", "--help"}, "--format: xml not in {text,csv,json,svg}"},
+        {{"table", "-E", "29000", "--Fy", "36", "--format", "xml", "--help"},
+         "--format: xml not in {text,csv,json,svg}"},
         {{"table", "-E", "29000", "--Fy", "36", "--format", "csv", "--format", "xml", "--format", "yml"},
          "--format: xml not in {text,csv,json,svg}"},
         {{"table", "--version"}, "unknown option --version"},
@@ -502,27 +502,39 @@ TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
         {"option of the other command", tableWith({"-K", "1"}), 2, "unknown option -K"},
         {"missing -E", {"table", "--Fy", "36"}, 2, "missing option -E"},
         {"missing --Fy", {"table", "-E", "29000"}, 2, "missing option --Fy"},
-        {"missing -r", {"solve", "-E", "29000", "--Fy", "36", "-K", "1", "-L", "120"}, 2,
+        {"missing -r",
+         {"solve", "-E", "29000", "--Fy", "36", "-K", "1", "-L", "120"},
+         2,
          "missing option -r or --shape"},
         {"value missing at the end", {"table", "-E", "29000", "--Fy"}, 2, "--Fy needs a value"},
-        {"value missing before an option", {"table", "-E", "29000", "--Fy", "36", "--name", "--format", "csv"}, 2,
+        {"value missing before an option",
+         {"table", "-E", "29000", "--Fy", "36", "--name", "--format", "csv"},
+         2,
          "--name needs a value"},
         {"given twice", tableWith({"-E", "1"}), 2, "-E is given twice"},
         {"given three times", tableWith({"--to", "5", "--to", "6", "--to", "7"}), 2, "--to is given 3 times"},
         {"given twice with =", tableWith({"--Fy=40"}), 2, "--Fy is given twice"},
-        {"option after --", {"solve", "-E", "1", "--Fy", "1", "-K", "1", "-L", "1", "-r", "1", "--", "-E", "5"}, 2,
+        {"option after --",
+         {"solve", "-E", "1", "--Fy", "1", "-K", "1", "-L", "1", "-r", "1", "--", "-E", "5"},
+         2,
          "unexpected argument '-E' after --"},
         {"command after --", {"--", "solve"}, 2, "unexpected argument 'solve' after --"},
         {"trailing letters", {"table", "-E", "29000psi", "--Fy", "36"}, 2, "-E: \"29000psi\" is not a number"},
-        {"control characters and DEL in the value shown", {"table", "-E", "29\x1b[2J\x7f", "--Fy", "36"}, 2,
+        {"control characters and DEL in the value shown",
+         {"table", "-E", "29\x1b[2J\x7f", "--Fy", "36"},
+         2,
          "-E: \"29?[2J?\" is not a number"},
-        {"a long value shown cut", {"table", "-E", std::string(50, '9') + "x", "--Fy", "36"}, 2,
+        {"a long value shown cut",
+         {"table", "-E", std::string(50, '9') + "x", "--Fy", "36"},
+         2,
          "-E: \"" + std::string(40, '9') + "...\" is not a number"},
         {"empty value", {"table", "-E", "29000", "--Fy", ""}, 2, "--Fy: the value is empty"},
         {"sign alone", {"table", "-E", "-", "--Fy", "36"}, 2, "-E: \"-\" is not a number"},
         {"NaN", {"table", "-E", "29000", "--Fy", "NaN"}, 2, "--Fy: \"NaN\" is not a finite number"},
         {"infinity", {"table", "-E", "-Infinity", "--Fy", "36"}, 2, "-E: \"-Infinity\" is not a finite number"},
-        {"beyond single precision", {"table", "-E", "3.5e38", "--Fy", "36"}, 2,
+        {"beyond single precision",
+         {"table", "-E", "3.5e38", "--Fy", "36"},
+         2,
          "-E: \"3.5e38\" is beyond the single-precision range"},
         {"from rounded to 0", tableWith({"--from", "0.4"}), 2, "--from: 0 is outside 1 to 199"},
         {"to beyond 16 bits", tableWith({"--to", "40000"}), 2, "--to: \"40000\" is outside -32768 to 32767"},
@@ -542,7 +554,9 @@ TEST(BatchErrors, RefusalsAndFaultsLeaveStandardOutputEmpty)
         {"name with a line end", tableWith({"--name", "A36\nB"}), 2, "--name: the text holds a control character"},
         {"name not UTF-8", tableWith({"--name", "A36 \xff"}), 2, "--name: the text is not valid UTF-8"},
         {"K below 0.5", solveWith("29000", "36", "0.4", "120", "2"), 2, "-K: 0.4 is outside 0.5 to 20"},
-        {"svg of a solve", {"solve", "-E", "1", "--Fy", "1", "-K", "1", "-L", "1", "-r", "1", "--format", "svg"}, 2,
+        {"svg of a solve",
+         {"solve", "-E", "1", "--Fy", "1", "-K", "1", "-L", "1", "-r", "1", "--format", "svg"},
+         2,
          "--format: svg not in {text,csv,json}"},
         {"unknown format", tableWith({"--format", "xml"}), 2, "--format: xml not in {text,csv,json,svg}"},
         {"Fy = 0", {"table", "-E", "29000", "--Fy", "0"}, 1, "Division by zero (E = 29000, Fy = 0)"},
@@ -576,8 +590,8 @@ TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
         return arguments;
     };
     const auto solve = [](std::vector<std::string> more) {
-        std::vector<std::string> arguments = {"solve", "-E", "29000", "--Fy", "36", "-L", "120", "-r", "2", "--format",
-                                              "json"};
+        std::vector<std::string> arguments = {"solve", "-E", "29000", "--Fy",     "36",  "-L",
+                                              "120",   "-r", "2",     "--format", "json"};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return arguments;
     };
@@ -591,8 +605,8 @@ TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
     const struct {
         const char* name;
         std::vector<std::string> atLimit;
-        std::size_t rows;       // rows of the output taken at the limit
-        std::string pointer;    // one value of that output, and what it holds
+        std::size_t rows;     // rows of the output taken at the limit
+        std::string pointer;  // one value of that output, and what it holds
         SingleJson shown;
         std::vector<std::string> beyond;
         std::string message;
@@ -611,16 +625,28 @@ TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
          "-K: 20.000002 is outside 0.5 to 20"},
         {"--name of 255 characters", table({"--name", name255, "--from", "1", "--to", "1"}), 1, "/material/name",
          name255, table({"--name", name255 + "N"}), "--name: the text is longer than 255 characters"},
-        {"--id of 255 characters counted as characters", solve({"-K", "1", "--id", id255}), 1, "/identification",
-         id255, solve({"-K", "1", "--id", id255 + "\xc3\xa9"}), "--id: the text is longer than 255 characters"},
+        {"--id of 255 characters counted as characters", solve({"-K", "1", "--id", id255}), 1, "/identification", id255,
+         solve({"-K", "1", "--id", id255 + "\xc3\xa9"}), "--id: the text is longer than 255 characters"},
         {"--name with the character before DEL", table({"--name", "A~", "--from", "1", "--to", "1"}), 1,
          "/material/name", "A~", table({"--name", "A\x7f"}), "--name: the text holds a control character"},
         {"--name with the first character after the C1 controls",
-         table({"--name", "A\xc2\xa0" "B", "--from", "1", "--to", "1"}), 1, "/material/name", "A\xc2\xa0" "B",
-         table({"--name", "A\xc2\x9f" "B"}), "--name: the text holds a control character"},
+         table({"--name",
+                "A\xc2\xa0"
+                "B",
+                "--from", "1", "--to", "1"}),
+         1, "/material/name",
+         "A\xc2\xa0"
+         "B",
+         table({"--name",
+                "A\xc2\x9f"
+                "B"}),
+         "--name: the text holds a control character"},
         {"-E at the largest single-precision value",
-         {"table", "-E", "3.4028235e38", "--Fy", "36", "--from", "1", "--to", "1", "--format", "json"}, 1,
-         "/material/E", 3.4028235e38f, {"table", "-E", "3.4028236e38", "--Fy", "36"},
+         {"table", "-E", "3.4028235e38", "--Fy", "36", "--from", "1", "--to", "1", "--format", "json"},
+         1,
+         "/material/E",
+         3.4028235e38f,
+         {"table", "-E", "3.4028236e38", "--Fy", "36"},
          "-E: \"3.4028236e38\" is beyond the single-precision range"},
     };
     for (const auto& c : cases) {
@@ -639,7 +665,6 @@ TEST(BatchBounds, TheLimitIsTakenAndTheValueBeyondItRefused)
         EXPECT_EQ(message[0], "brelko42: " + c.message) << c.name;
     }
 }
-
 
 // A refused value is shown whole up to 40 characters and cut there, with "...", beyond.
 TEST(BatchErrors, ARefusedValueIsShownWholeUpToFortyCharacters)

@@ -106,7 +106,8 @@ TEST(Schedule, EachRowIsTheSingleSolveOfItsValues)
             }
     std::string schedule = "E,Fy,K,L,r,shape,axis\n";
     for (const RowCase& row : rows)
-        schedule += row.E + "," + row.Fy + "," + row.K + "," + row.L + "," + row.r + "," + row.shape + "," + row.axis + "\n";
+        schedule +=
+            row.E + "," + row.Fy + "," + row.K + "," + row.L + "," + row.r + "," + row.shape + "," + row.axis + "\n";
     const ProcessResult all = batch({"solve", "--input", "-"}, schedule);
     ASSERT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> lines = split(all.out, '\n');
@@ -114,7 +115,8 @@ TEST(Schedule, EachRowIsTheSingleSolveOfItsValues)
     EXPECT_EQ(lines[0], "E,Fy,K,L,r,shape,axis,KLr,Scr,FS,Fa,Type,error");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowCase& row = rows[i];
-        std::vector<std::string> arguments{"solve", "-E", row.E, "--Fy", row.Fy, "-K", row.K, "-L", row.L, "--format", "csv"};
+        std::vector<std::string> arguments{"solve", "-E", row.E, "--Fy",     row.Fy, "-K",
+                                           row.K,   "-L", row.L, "--format", "csv"};
         if (row.shape.empty()) {
             arguments.insert(arguments.end(), {"-r", row.r});
         } else {
@@ -152,9 +154,11 @@ TEST(Schedule, AHeaderThatCannotBeUsedIsRefusedWithNothingOnStandardOutput)
         {"no L after blank lines", "\n\nE,Fy,K,r\n", "standard input:3: the header has no column L"},
         {"no r or shape", "E,Fy,K,L,axis\n", "standard input:1: the header has no column r or shape"},
         {"a column twice", "E,Fy,K,L,r, fy \n", "standard input:1: the header names the column Fy twice"},
-        {"axis without shape", "E,Fy,K,L,r,axis\n", "standard input:1: the header has a column axis but no column shape"},
+        {"axis without shape", "E,Fy,K,L,r,axis\n",
+         "standard input:1: the header has a column axis but no column shape"},
         {"not UTF-8", "E,Fy,K,L,r,\xFF\n", "standard input:1: the header is not valid UTF-8"},
-        {"unclosed quote", "E,Fy,K,L,\"r\n1,2,3,4,5\n", "standard input:1: the header has a quoted field that is not closed"},
+        {"unclosed quote", "E,Fy,K,L,\"r\n1,2,3,4,5\n",
+         "standard input:1: the header has a quoted field that is not closed"},
     };
     for (const auto& c : cases) {
         const ProcessResult result = batch({"solve", "--input", "-"}, c.input);

@@ -124,9 +124,23 @@ TEST(ShapeTable, FiguresAreThePublishedOnes)
     const FigureTable listed = listedFigures("*");
     EXPECT_EQ(listed.size(), published.size());
     const char* const acrossTheTypes[] = {
-        "in:W14X90",  "in:HP14X117",    "in:M12X11.8", "in:S24X121",      "in:C15X50",         "in:MC18X58",
-        "in:WT7X45",  "in:MT6X5.9",     "in:ST12X60.5", "in:L4X4X1/2",     "in:2L4X4X1/2",      "in:HSS8X8X1/2",
-        "in:HSS6.625X0.500", "in:Pipe6STD", "mm:W360X134", "mm:L102X102X12.7", "mm:HSS203.2X203.2X12.7",
+        "in:W14X90",
+        "in:HP14X117",
+        "in:M12X11.8",
+        "in:S24X121",
+        "in:C15X50",
+        "in:MC18X58",
+        "in:WT7X45",
+        "in:MT6X5.9",
+        "in:ST12X60.5",
+        "in:L4X4X1/2",
+        "in:2L4X4X1/2",
+        "in:HSS8X8X1/2",
+        "in:HSS6.625X0.500",
+        "in:Pipe6STD",
+        "mm:W360X134",
+        "mm:L102X102X12.7",
+        "mm:HSS203.2X203.2X12.7",
     };
     for (const std::string key : acrossTheTypes) {
         ASSERT_TRUE(published.contains(key)) << key;
@@ -187,7 +201,9 @@ std::vector<std::string> solvedRow(const std::vector<std::string>& more)
 
 TEST(ShapeTable, ANameIsMatchedWithoutCaseBlanksOrTheTimesSign)
 {
-    for (const char* spelling : {"W14X90", "w14x90", "W14 X 90", " w14 x90 ", "W14\xC3\x97" "90"}) {
+    for (const char* spelling : {"W14X90", "w14x90", "W14 X 90", " w14 x90 ",
+                                 "W14\xC3\x97"
+                                 "90"}) {
         const std::vector<std::string> row = solvedRow({"--shape", spelling});
         ASSERT_EQ(row.size(), 10u) << spelling;
         EXPECT_EQ(row[0], "W14X90") << spelling;
@@ -204,10 +220,10 @@ TEST(ShapeTable, TheAxisIsTheOneOfLeastRUnlessChosen)
         const char* expectedAxis;
         const char* expectedR;
     } cases[] = {
-        {"W14X90", "", "y", "3.7"},         {"W14X90", "x", "x", "6.14"},       {"W14X90", "Y", "y", "3.7"},
-        {"WT7X45", "", "x", "1.66"},        {"2L4X4X1/2", "", "x", "1.21"},     {"L4X4X1/2", "", "z", "0.776"},
-        {"L4X4X1/2", "x", "x", "1.21"},     {"HSS6.625X0.500", "", "x", "2.18"}, {"Pipe6STD", "", "x", "2.25"},
-        {"W360X134", "", "y", "94"},        {"US:Pipe20STD", "", "x", "6.95"},  {"SI:Pipe20STD", "", "x", "8.53"},
+        {"W14X90", "", "y", "3.7"},     {"W14X90", "x", "x", "6.14"},        {"W14X90", "Y", "y", "3.7"},
+        {"WT7X45", "", "x", "1.66"},    {"2L4X4X1/2", "", "x", "1.21"},      {"L4X4X1/2", "", "z", "0.776"},
+        {"L4X4X1/2", "x", "x", "1.21"}, {"HSS6.625X0.500", "", "x", "2.18"}, {"Pipe6STD", "", "x", "2.25"},
+        {"W360X134", "", "y", "94"},    {"US:Pipe20STD", "", "x", "6.95"},   {"SI:Pipe20STD", "", "x", "8.53"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> more{"--shape", c.shape};
@@ -217,8 +233,8 @@ TEST(ShapeTable, TheAxisIsTheOneOfLeastRUnlessChosen)
         EXPECT_EQ(row[1], c.expectedAxis) << c.shape << " " << c.axis;
         EXPECT_EQ(row[4], c.expectedR) << c.shape << " " << c.axis;
         // The same numbers as the case with that r given.
-        const ProcessResult given = batch({"solve", "-E", "29000", "--Fy", "50", "-K", "1", "-L", "168", "-r",
-                                           c.expectedR, "--format", "csv"});
+        const ProcessResult given =
+            batch({"solve", "-E", "29000", "--Fy", "50", "-K", "1", "-L", "168", "-r", c.expectedR, "--format", "csv"});
         const std::vector<std::string> rows = split(given.out, '\n');
         ASSERT_GE(rows.size(), 2u) << given.err;
         std::string results;
@@ -266,10 +282,12 @@ TEST(ShapeTable, UnknownNamesAndMissingAxesAreRefused)
     } cases[] = {
         {"lookalike letter", {"--shape", "W14X9O"}, "--shape: no shape is named \"W14X9O\"; the nearest: W14X90\n"},
         {"swapped digits", {"--shape", "W41X90"}, "--shape: no shape is named \"W41X90\"; the nearest: W14X90"},
-        {"no z axis", {"--shape", "W14X90", "--axis", "z"},
+        {"no z axis",
+         {"--shape", "W14X90", "--axis", "z"},
          "--axis: W14X90 has no z axis; its axes are x (r = 6.14 in) and y (r = 3.7 in)\n"},
         {"no such axis", {"--shape", "W14X90", "--axis", "w"}, "--axis: \"w\" is not x, y or z\n"},
-        {"in both halves", {"--shape", "pipe20std"},
+        {"in both halves",
+         {"--shape", "pipe20std"},
          "--shape: \"pipe20std\" is both a US shape (in inches) and an SI one (in millimetres): write US:Pipe20STD "
          "or SI:Pipe20STD\n"},
         {"r and shape", {"--shape", "W14X90", "-r", "2"}, "-r and --shape are both given"},

@@ -17,10 +17,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::vector<std::string> shell(const std::string& script)
-{
-    return {"/bin/sh", "-c", script};
-}
+std::vector<std::string> shell(const std::string& script) { return {"/bin/sh", "-c", script}; }
 
 PtyOptions sized(int rows, int cols)
 {
@@ -44,18 +41,34 @@ const ScreenCase kScreenCases[] = {
     {"wrap at the right margin", R"(printf '\033[2J\033[1;79Habcd')", 2, "cd", {2, 3}, true},
     {"double-width character", R"(printf '\033[3;1H\344\270\255x')", 3, "\u4e2dx", {3, 4}, true},
     {"scrolling past the last row",
-     R"(i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done)", 24, "line30", {25, 1}, true},
-    {"first row after scrolling", R"(i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done)", 1,
-     "line7", {25, 1}, true},
+     R"(i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done)",
+     24,
+     "line30",
+     {25, 1},
+     true},
+    {"first row after scrolling",
+     R"(i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done)",
+     1,
+     "line7",
+     {25, 1},
+     true},
     {"hidden cursor", R"(printf 'x\033[?25l')", 1, "x", {1, 2}, false},
     {"cursor shown again", R"(printf '\033[?25lx\033[?25h')", 1, "x", {1, 2}, true},
     {"position through terminfo", "tput cup 4 9; printf hello", 5, "         hello", {5, 15}, true},
     {"cursor hidden through terminfo", "printf x; tput civis", 1, "x", {1, 2}, false},
-    {"main screen back after the alternate one", "printf main; tput smcup; printf alt; tput rmcup", 1, "main",
-     {1, 5}, true},
+    {"main screen back after the alternate one",
+     "printf main; tput smcup; printf alt; tput rmcup",
+     1,
+     "main",
+     {1, 5},
+     true},
     {"APC string not drawn", R"(printf 'a\033_Gi=31,a=q;AAAA\033\\b')", 1, "ab", {1, 3}, true},
-    {"APC string split across reads", R"(printf 'a\033'; sleep 0.05; printf '_Gq\033'; sleep 0.05; printf '\\b')", 1,
-     "ab", {1, 3}, true},
+    {"APC string split across reads",
+     R"(printf 'a\033'; sleep 0.05; printf '_Gq\033'; sleep 0.05; printf '\\b')",
+     1,
+     "ab",
+     {1, 3},
+     true},
     {"ESC held at the end of a read", R"(printf 'a\033'; sleep 0.05; printf '[5;1Hb')", 5, "b", {5, 2}, true},
     {"DCS string not drawn", R"(printf 'a\033P0;1q#0~-\033\\b')", 1, "ab", {1, 3}, true},
 };
@@ -112,8 +125,8 @@ TEST(PtyTerminal, QueriesAnsweredByTheEmulator)
     };
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PtyTerminal terminal(shell("stty raw -echo; printf '" + std::string(c.query) + "'; r=$(dd bs=1 count=" +
-                                   std::to_string(c.reply.size()) +
+        PtyTerminal terminal(shell("stty raw -echo; printf '" + std::string(c.query) +
+                                   "'; r=$(dd bs=1 count=" + std::to_string(c.reply.size()) +
                                    " 2>/dev/null); stty sane; printf 'reply=%s\\n' \"$r\" | tr '\\033' E"));
         EXPECT_TRUE(terminal.waitFor("reply=" + c.reply)) << terminal.screenText();
         EXPECT_EQ(terminal.waitExit(), 0);
@@ -178,8 +191,9 @@ const EnvironmentCase kEnvironmentCases[] = {
 
 TEST(PtyTerminal, ChildEnvironmentIsTheTestsChoiceNotTheShells)
 {
-    const char* const kInherited[][2] = {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", "fr_FR"}, {"LC_CTYPE", "POSIX"},
-                                         {"BRELKO42_PRINTER", "/tmp/inherited"}, {"LINES", "3"}, {"TERM", "linux"}};
+    const char* const kInherited[][2] = {
+        {"LANG", "de_DE.ISO-8859-1"},           {"LC_ALL", "fr_FR"}, {"LC_CTYPE", "POSIX"},
+        {"BRELKO42_PRINTER", "/tmp/inherited"}, {"LINES", "3"},      {"TERM", "linux"}};
     for (const auto& variable : kInherited) ::setenv(variable[0], variable[1], 1);
     const std::string script =
         R"(echo "${LANG:--} ${LC_ALL:--} ${LC_CTYPE:--} ${BRELKO42_PRINTER:--} ${LINES:--} ${TERM:--}")";

@@ -236,7 +236,8 @@ TEST(TitleInTerminal, ResizeWhileShownRedrawsIt)
         EXPECT_EQ(holdsQuadrants(t.screenText()), kind.quadrants) << kind.name;
         const std::string redrawn = t.rawOutput().substr(before);
         if (!kind.quadrants) {
-            const bool picture = redrawn.find("\x1bP") != std::string::npos || redrawn.find("\x1b_Ga=T") != std::string::npos;
+            const bool picture = redrawn.find("\x1bP") != std::string::npos ||
+                                 redrawn.find("\x1b_Ga=T") != std::string::npos;
             EXPECT_TRUE(picture) << kind.name << ": the picture is sent again";
         }
         t.type("x");
@@ -322,11 +323,13 @@ TEST(TitleInTerminal, SixelStreamIsTheFrameScaledToTheCellArea)
 
         const std::size_t image = t.rawOutput().find("\x1bP");
         const std::string topLeft = "\x1b[?80h\x1b[1;1H";
-        EXPECT_EQ(t.rawOutput().rfind(topLeft, image), image - topLeft.size()) << c.name << ": drawn at the top left, no scrolling";
+        EXPECT_EQ(t.rawOutput().rfind(topLeft, image), image - topLeft.size())
+            << c.name << ": drawn at the top left, no scrolling";
         const std::size_t afterImage = t.rawOutput().size();
         t.type("x");
         ASSERT_TRUE(t.waitForRow(7, kMaterialPrompt)) << c.name;
-        EXPECT_NE(t.rawOutput().find("\x1b[2J", afterImage), std::string::npos) << c.name << ": the screen is cleared of the pixels";
+        EXPECT_NE(t.rawOutput().find("\x1b[2J", afterImage), std::string::npos)
+            << c.name << ": the screen is cleared of the pixels";
     }
 }
 
@@ -337,11 +340,16 @@ std::string base64Decoded(const std::string& text)
     int bits = 0;
     for (char c : text) {
         int value = -1;
-        if (c >= 'A' && c <= 'Z') value = c - 'A';
-        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') value = c - '0' + 52;
-        else if (c == '+') value = 62;
-        else if (c == '/') value = 63;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '+')
+            value = 62;
+        else if (c == '/')
+            value = 63;
         if (value < 0) continue;
         group = (group << 6) | static_cast<unsigned>(value);
         bits += 6;

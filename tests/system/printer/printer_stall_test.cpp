@@ -199,7 +199,10 @@ public:
             kept.append(buffer, static_cast<std::size_t>(got));
         return kept.find('\x03') != std::string::npos;
     }
-    void type(const std::string& keys) { EXPECT_EQ(::write(fds_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys)
+    {
+        EXPECT_EQ(::write(fds_[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
     // The terminal goes away: its keys end.
     void hangUp()
     {
@@ -343,13 +346,36 @@ TEST(PrinterTimeLimit, SecondsAboveZeroUpToADay)
         const char* setting;
         std::optional<std::chrono::milliseconds> limit;
     } cases[] = {
-        {nullptr, 30s},   {"30", 30s},      {"1", 1s},           {"0.25", 250ms},
-        {"86400", 86400s}, {"0.0001", 1ms}, {"", std::nullopt},  {"0", std::nullopt},
-        {"-5", std::nullopt}, {"abc", std::nullopt}, {"5s", std::nullopt}, {" 5", 5s},
-        {"86401", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
-        {"5 ", 5s}, {" 5 ", 5s}, {"\t2.5\t", 2500ms}, {" ", std::nullopt}, {"0x10", std::nullopt},
-        {"1e2", std::nullopt}, {"+5", std::nullopt}, {"5 5", std::nullopt}, {".5", 500ms}, {"5.", 5s},
-        {".", std::nullopt}, {"1.2.3", std::nullopt}, {"0x1p3", std::nullopt}, {"\u0661", std::nullopt},
+        {nullptr, 30s},
+        {"30", 30s},
+        {"1", 1s},
+        {"0.25", 250ms},
+        {"86400", 86400s},
+        {"0.0001", 1ms},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"abc", std::nullopt},
+        {"5s", std::nullopt},
+        {" 5", 5s},
+        {"86401", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e999", std::nullopt},
+        {"5 ", 5s},
+        {" 5 ", 5s},
+        {"\t2.5\t", 2500ms},
+        {" ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e2", std::nullopt},
+        {"+5", std::nullopt},
+        {"5 5", std::nullopt},
+        {".5", 500ms},
+        {"5.", 5s},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"\u0661", std::nullopt},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(printerTimeLimit(row.setting), row.limit) << (row.setting != nullptr ? row.setting : "(unset)");
@@ -372,9 +398,9 @@ TEST_F(StallTest, StreamRunEndsWithDeviceTimeoutAndKeepsWhatThePipeTook)
     };
     for (const auto& row : cases) {
         const StalledDestination destination(row.stall, fifo_);
-        const auto result = testing::runProcess(
-            {BRELKO42_BINARY}, kTableRoad,
-            {"BRELKO42_PRINTER=" + destination.path(), "BRELKO42_PRINTER_TIMEOUT=0.5", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        const auto result = testing::runProcess({BRELKO42_BINARY}, kTableRoad,
+                                                {"BRELKO42_PRINTER=" + destination.path(),
+                                                 "BRELKO42_PRINTER_TIMEOUT=0.5", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
         EXPECT_EQ(result.status, 0) << nameOf(row.stall) << "\n" << result.err;
         EXPECT_NE(result.out.find(row.report), std::string::npos) << nameOf(row.stall) << "\n" << result.out;
         const std::string taken = destination.taken(hardCopy.size());
@@ -388,10 +414,10 @@ TEST_F(StallTest, TimeLimitThatIsNoNumberIsSaidAndTheDefaultUsed)
 {
     const fs::path file = dir_ / "printed.txt";
     for (const char* setting : {"abc", "0", "-1", ""}) {
-        const auto result = testing::runProcess({BRELKO42_BINARY}, kTableRoad,
-                                                {"BRELKO42_PRINTER=" + file.string(),
-                                                 std::string("BRELKO42_PRINTER_TIMEOUT=") + setting,
-                                                 "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        const auto result =
+            testing::runProcess({BRELKO42_BINARY}, kTableRoad,
+                                {"BRELKO42_PRINTER=" + file.string(),
+                                 std::string("BRELKO42_PRINTER_TIMEOUT=") + setting, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
         EXPECT_EQ(result.status, 0) << setting;
         EXPECT_NE(result.err.find("brelko42: BRELKO42_PRINTER_TIMEOUT=" + std::string(setting) +
                                   " is not a number of seconds"),
@@ -412,11 +438,12 @@ PtyOptions ptyWithPrinter(const std::string& printer, const std::string& limit)
 ::testing::AssertionResult startTheHardCopy(PtyTerminal& t)
 {
     if (::testing::AssertionResult typed = testing::typeMaterial(t); !typed) return typed;
-    if (::testing::AssertionResult walked = testing::walkRoad(t, {
-            {"Are Values Correct", "Y\rT\r"},
-            {"Enter lowest value", "1\r200\r"},
-            {"Print hard copy", "Y\r"},
-        });
+    if (::testing::AssertionResult walked = testing::walkRoad(t,
+                                                              {
+                                                                  {"Are Values Correct", "Y\rT\r"},
+                                                                  {"Enter lowest value", "1\r200\r"},
+                                                                  {"Print hard copy", "Y\r"},
+                                                              });
         !walked) {
         return walked;
     }
@@ -493,7 +520,6 @@ TEST_F(StallTest, TerminalKeepsKeysTypedWhileThePrinterWaits)
     EXPECT_EQ(testing::withUnixLineEnds(printed), golden.substr(0, firstPrinting))
         << "the first printing reached the reader once it came";
 }
-
 
 // A window made 1 x 1 while the printer waits loses what it showed; grown back, it shows the
 // screen again while the wait goes on, as it does at a prompt.

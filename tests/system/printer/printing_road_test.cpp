@@ -37,14 +37,16 @@ TEST(PrintingRoad, FailuresEndTheRunWithTheirReportLine)
         std::string setting;
         const char* report;
     } cases[] = {
-        {"missing directory", (dir / "missing" / "out.txt").string(), "Device unavailable in module BRELKO42 at address 1B42:0734"},
+        {"missing directory", (dir / "missing" / "out.txt").string(),
+         "Device unavailable in module BRELKO42 at address 1B42:0734"},
         {"a directory", dir.string(), "Device unavailable in module BRELKO42 at address 1B42:0734"},
         {"an empty setting", "", "Device unavailable in module BRELKO42 at address 1B42:0734"},
         {"blanks only", "   ", "Device unavailable in module BRELKO42 at address 1B42:0734"},
         {"10,000 characters", std::string(10000, 'p'), "Device unavailable in module BRELKO42 at address 1B42:0734"},
         {"a disk that is full", "/dev/full", "Out of paper in module BRELKO42 at address 1B42:0756"},
         {"a queue name with a slash", "lp:bad/name", "Device unavailable in module BRELKO42 at address 1B42:0734"},
-        {"a shell command as queue", "lp:x;touch " + (dir / "ran").string(), "Device unavailable in module BRELKO42 at address 1B42:0734"},
+        {"a shell command as queue", "lp:x;touch " + (dir / "ran").string(),
+         "Device unavailable in module BRELKO42 at address 1B42:0734"},
     };
     for (const auto& c : cases) {
         const auto result = runProcess({BRELKO42_BINARY}, kScript, {"BRELKO42_PRINTER=" + c.setting});
@@ -64,8 +66,8 @@ TEST(PrintingRoad, NoWritePermissionIsDeviceUnavailable)
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     const fs::path file = dir / "out.txt";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     const std::optional<std::string> outcome = testing::runUnprivileged([&] {
         const auto result = runProcess({BRELKO42_BINARY}, kScript, {"BRELKO42_PRINTER=" + file.string()});
         const bool reported = result.out.find("\n" + report + "\n") != std::string::npos;
@@ -92,7 +94,8 @@ TEST(PrintingRoad, FileIsAppendedToInEveryRun)
         ASSERT_EQ(result.status, 0) << result.err;
     }
     const std::string once = goldenWithCrLf("report_first_then_again.txt");
-    EXPECT_TRUE(readFile(file.string()) == "printed before\r\n" + once + once) << "both runs' bytes, in order, after the old ones";
+    EXPECT_TRUE(readFile(file.string()) == "printed before\r\n" + once + once)
+        << "both runs' bytes, in order, after the old ones";
 }
 
 TEST(PrintingRoad, BytesBeforeAFailureStayInTheFile)

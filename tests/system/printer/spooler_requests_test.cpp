@@ -53,8 +53,13 @@ public:
 
     std::vector<std::string> env(const std::string& server) const
     {
-        return {"CUPS_SERVER=" + server, "BRELKO42_PRINTER=lp:fake", "BRELKO42_PRINTER_TIMEOUT", "HOME=" + dir_.string(),
-                "XDG_STATE_HOME=" + (dir_ / "state").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        return {"CUPS_SERVER=" + server,
+                "BRELKO42_PRINTER=lp:fake",
+                "BRELKO42_PRINTER_TIMEOUT",
+                "HOME=" + dir_.string(),
+                "XDG_STATE_HOME=" + (dir_ / "state").string(),
+                "LANG=C.UTF-8",
+                "LC_ALL=C.UTF-8"};
     }
     fs::path keptJobs() const { return dir_ / "state" / "brelko42"; }
 
@@ -100,20 +105,25 @@ TEST(SpoolerRequests, EachAnswerToCreateJobLeadsWhereItShould)
         SpoolerAnswer createJob;  // every other request is answered with success at once
         bool terminated;          // the run is ended by SIGTERM at the review menu, not by its menus
         const char* operations;
-        bool printed;             // the document reached the spooler
-        const char* said;         // the start of what the run said at its end, "" for nothing
+        bool printed;      // the document reached the spooler
+        const char* said;  // the start of what the run said at its end, "" for nothing
     } cases[] = {
-        {"answered at once", answer(SpoolerAnswer::Kind::Reply), false, "GetPrinterAttributes CreateJob SendDocument", true, ""},
+        {"answered at once", answer(SpoolerAnswer::Kind::Reply), false, "GetPrinterAttributes CreateJob SendDocument",
+         true, ""},
         {"answered after 7 s, within the reply limit", answer(SpoolerAnswer::Kind::Reply, 0, 7s), false,
          "GetPrinterAttributes CreateJob SendDocument", true, ""},
         {"refused", answer(SpoolerAnswer::Kind::Reply, 0x0506, 0ms, "Printer fake is not accepting jobs."), false,
          "GetPrinterAttributes CreateJob", false,
-         "brelko42: the print job for fake was not accepted: Printer fake is not accepting jobs; its 428 bytes are kept in "},
-        {"a password asked for", answer(SpoolerAnswer::Kind::AskForPassword), false, "GetPrinterAttributes CreateJob", false,
-         "brelko42: the print job for fake was not accepted: "},
-        {"the connection closed", answer(SpoolerAnswer::Kind::CloseConnection), false, "GetPrinterAttributes CreateJob", false,
-         "brelko42: the print job for fake was not accepted: the print spooler closed the connection; its 428 bytes are kept in "},
-        {"the run ended by SIGTERM", answer(SpoolerAnswer::Kind::Reply), true, "GetPrinterAttributes CreateJob SendDocument", true, ""},
+         "brelko42: the print job for fake was not accepted: Printer fake is not accepting jobs; its 428 bytes are "
+         "kept in "},
+        {"a password asked for", answer(SpoolerAnswer::Kind::AskForPassword), false, "GetPrinterAttributes CreateJob",
+         false, "brelko42: the print job for fake was not accepted: "},
+        {"the connection closed", answer(SpoolerAnswer::Kind::CloseConnection), false, "GetPrinterAttributes CreateJob",
+         false,
+         "brelko42: the print job for fake was not accepted: the print spooler closed the connection; its 428 bytes "
+         "are kept in "},
+        {"the run ended by SIGTERM", answer(SpoolerAnswer::Kind::Reply), true,
+         "GetPrinterAttributes CreateJob SendDocument", true, ""},
     };
     for (const auto& c : cases) {
         FakeSpooler spooler([&](const SpoolerRequest& request) {
@@ -143,7 +153,8 @@ TEST(SpoolerRequests, EachAnswerToCreateJobLeadsWhereItShould)
         }
         const std::string words = lastWords(t);
         const std::string& output = t.rawOutput();
-        EXPECT_EQ(output.find("assword"), std::string::npos) << c.name << ": " << output.substr(output.size() - std::min<std::size_t>(output.size(), 200));
+        EXPECT_EQ(output.find("assword"), std::string::npos)
+            << c.name << ": " << output.substr(output.size() - std::min<std::size_t>(output.size(), 200));
         if (*c.said == 0) {
             EXPECT_EQ(words, "") << c.name;
         } else {
@@ -195,15 +206,14 @@ TEST(SpoolerRequests, AConnectThatIsNeverTakenEndsAtTheConnectLimit)
     FullListener listener;
     HomeFolder home;
     const auto started = std::chrono::steady_clock::now();
-    const testing::ProcessResult result = testing::runProcess(
-        {BRELKO42_BINARY}, " \nA36\n29000000\n36000\nY\nC\nColumn C-1\nY\n1\n120\n2\nY\n \nP\n",
-        home.env(listener.server()));
+    const testing::ProcessResult result =
+        testing::runProcess({BRELKO42_BINARY}, " \nA36\n29000000\n36000\nY\nC\nColumn C-1\nY\n1\n120\n2\nY\n \nP\n",
+                            home.env(listener.server()));
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_NE(result.out.find("Device unavailable in module BRELKO42"), std::string::npos) << result.out;
     EXPECT_GE(took, 4500ms);
     EXPECT_LT(took, 9s);
 }
-
 
 // A spooler that answers with data without end, in the body or in header lines: the request
 // still has its limit from its start, and a signal or the break key ends the wait at once.
@@ -216,12 +226,18 @@ TEST(SpoolerRequests, ASpoolerThatKeepsSendingIsLeftAtTheLimitOrAtOnce)
         SpoolerAnswer::Kind kind;
         Ending ending;
     } cases[] = {
-        {"an endless body, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::Limit},
-        {"endless headers, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders, Ending::Limit},
-        {"an endless body, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::Sigterm},
-        {"endless headers, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders, Ending::Sigterm},
-        {"an endless body, the break key", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody, Ending::BreakKey},
-        {"an endless body at Create-Job, to the limit", testing::kIppCreateJob, SpoolerAnswer::Kind::EndlessBody, Ending::Limit},
+        {"an endless body, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody,
+         Ending::Limit},
+        {"endless headers, to the limit", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders,
+         Ending::Limit},
+        {"an endless body, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody,
+         Ending::Sigterm},
+        {"endless headers, SIGTERM", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessHeaders,
+         Ending::Sigterm},
+        {"an endless body, the break key", testing::kIppGetPrinterAttributes, SpoolerAnswer::Kind::EndlessBody,
+         Ending::BreakKey},
+        {"an endless body at Create-Job, to the limit", testing::kIppCreateJob, SpoolerAnswer::Kind::EndlessBody,
+         Ending::Limit},
     };
     for (const auto& c : cases) {
         FakeSpooler spooler([&](const SpoolerRequest& request) {

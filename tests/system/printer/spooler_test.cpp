@@ -30,8 +30,8 @@
 #include "platform/printer/printer_ports.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_terminal.hpp"
-#include "support/terminal_roads.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -43,8 +43,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kSchedulerWait = 15s;
-constexpr fs::perms kReadableByAll = fs::perms::owner_all | fs::perms::group_read
-    | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms kReadableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
 
 std::string contentsOf(const fs::path& path)
 {
@@ -54,10 +54,7 @@ std::string contentsOf(const fs::path& path)
     return text.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The scheduler and its tools live in sbin, which a user's PATH may leave out.
 std::string findProgram(const std::string& name)
@@ -124,8 +121,7 @@ bool acceptsConnections(const fs::path& socketPath)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
 }
@@ -173,14 +169,12 @@ public:
         if (pid_ == 0) {
             // Ends with this test program, however that ends.
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int log = ::open((dir_ / "log" / "cupsd.out").c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const int log = ::open((dir_ / "log" / "cupsd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);
             const std::string conf = (dir_ / "cupsd.conf").string();
             const std::string files = (dir_ / "cups-files.conf").string();
-            ::execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
-                    static_cast<char*>(nullptr));
+            ::execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const bool ready = waitUntil([&] {
@@ -231,8 +225,8 @@ public:
     std::size_t jobCount(const std::string& queue) const
     {
         int status = 0;
-        const std::string listing = runTool(
-            {findProgram("lpstat"), "-h", socketPath().string(), "-W", "all", "-o", queue}, status);
+        const std::string listing =
+            runTool({findProgram("lpstat"), "-h", socketPath().string(), "-W", "all", "-o", queue}, status);
         std::size_t lines = 0;
         std::istringstream text(listing);
         for (std::string line; std::getline(text, line);) {
@@ -241,10 +235,7 @@ public:
         return lines;
     }
 
-    std::string logs() const
-    {
-        return contentsOf(dir_ / "log" / "cupsd.out") + contentsOf(dir_ / "log" / "error_log");
-    }
+    std::string logs() const { return contentsOf(dir_ / "log" / "cupsd.out") + contentsOf(dir_ / "log" / "error_log"); }
 
     const fs::path& dir() const { return dir_; }
 
@@ -255,20 +246,31 @@ private:
         const std::string user = root ? "lp" : ::getpwuid(::geteuid())->pw_name;
         const std::string group = root ? "lp" : ::getgrgid(::getegid())->gr_name;
         const std::string d = dir_.string();
-        writeFile(dir_ / "cupsd.conf",
-                  "Listen " + d + "/cups.sock\n"
-                  "LogLevel info\n"
-                  "Browsing No\n"
-                  "WebInterface No\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
-        writeFile(dir_ / "cups-files.conf",
-                  "User " + user + "\nGroup " + group + "\n"
-                  "SystemGroup " + (root ? "root" : group) + "\n"
-                  "ServerRoot " + d + "\nServerBin " + d + "/bin\n"
-                  "RequestRoot " + d + "/spool\nTempDir " + d + "/spool/tmp\n"
-                  "CacheDir " + d + "/cache\nStateDir " + d + "/state\n"
-                  "AccessLog " + d + "/log/access_log\nErrorLog " + d + "/log/error_log\n"
-                  "PageLog " + d + "/log/page_log\nPrintcap " + d + "/printcap\n");
+        writeFile(dir_ / "cupsd.conf", "Listen " + d +
+                                           "/cups.sock\n"
+                                           "LogLevel info\n"
+                                           "Browsing No\n"
+                                           "WebInterface No\n"
+                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+        writeFile(dir_ / "cups-files.conf", "User " + user + "\nGroup " + group +
+                                                "\n"
+                                                "SystemGroup " +
+                                                (root ? "root" : group) +
+                                                "\n"
+                                                "ServerRoot " +
+                                                d + "\nServerBin " + d +
+                                                "/bin\n"
+                                                "RequestRoot " +
+                                                d + "/spool\nTempDir " + d +
+                                                "/spool/tmp\n"
+                                                "CacheDir " +
+                                                d + "/cache\nStateDir " + d +
+                                                "/state\n"
+                                                "AccessLog " +
+                                                d + "/log/access_log\nErrorLog " + d +
+                                                "/log/error_log\n"
+                                                "PageLog " +
+                                                d + "/log/page_log\nPrintcap " + d + "/printcap\n");
         if (root) {
             const passwd* lp = ::getpwnam("lp");
             if (lp == nullptr || ::chown((dir_ / "out").c_str(), lp->pw_uid, lp->pw_gid) != 0) {
@@ -357,8 +359,8 @@ protected:
     static ::testing::AssertionResult addQueues()
     {
         for (const char* queue : {kNamedQueue, kDefaultQueue}) {
-            const auto added = scheduler_->administer(
-                {"-p", queue, "-v", "capture:" + scheduler_->capturePath(queue).string(), "-E"});
+            const auto added =
+                scheduler_->administer({"-p", queue, "-v", "capture:" + scheduler_->capturePath(queue).string(), "-E"});
             if (!added) {
                 return added;
             }
@@ -375,8 +377,7 @@ protected:
     }
 
     // Waits for the queue's capture file to grow by the expected bytes and returns them.
-    static std::string capturedAfter(const std::string& queue, std::size_t sizeBefore,
-                                     std::size_t expectedSize)
+    static std::string capturedAfter(const std::string& queue, std::size_t sizeBefore, std::size_t expectedSize)
     {
         const fs::path capture = scheduler_->capturePath(queue);
         waitUntil([&] { return contentsOf(capture).size() >= sizeBefore + expectedSize; });
@@ -415,8 +416,7 @@ TEST_F(SpoolerTest, PrintedBytesReachTheQueueUnchanged)
         const auto port = makePrinterPort(row.setting);
         printEachByte(*port, bytes);
         port->close();
-        EXPECT_EQ(capturedAfter(row.queue, before, bytes.size()), bytes)
-            << row.name << "\n" << scheduler_->logs();
+        EXPECT_EQ(capturedAfter(row.queue, before, bytes.size()), bytes) << row.name << "\n" << scheduler_->logs();
     }
 }
 
@@ -481,10 +481,8 @@ TEST_F(SpoolerTest, JobRefusedOnCloseIsReportedNotThrown)
     ::testing::internal::CaptureStderr();
     port->close();
     const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(report.starts_with("brelko42: the print job for brelko-named was not accepted: "))
-        << report;
+    EXPECT_TRUE(report.starts_with("brelko42: the print job for brelko-named was not accepted: ")) << report;
 }
-
 
 // The whole program, printing through the spooler: the run's one job holds exactly the bytes
 // of the printouts that the in-process tests keep as golden files.
@@ -524,8 +522,8 @@ TEST_F(SpoolerTest, WholeProgramPrintsTheGoldenReportsThroughTheSpooler)
 
 TEST_F(SpoolerTest, WholeProgramEndsWithDeviceUnavailableForAnUnknownQueueOrAStoppedSpooler)
 {
-    const auto unknown = brelko::testing::runProcess({BRELKO42_BINARY}, kSingleColumnScript,
-                                                     {"BRELKO42_PRINTER=lp:no-such-queue"});
+    const auto unknown =
+        brelko::testing::runProcess({BRELKO42_BINARY}, kSingleColumnScript, {"BRELKO42_PRINTER=lp:no-such-queue"});
     EXPECT_EQ(unknown.status, 0);
     EXPECT_NE(unknown.out.find("\nDevice unavailable in module BRELKO42 at address 1B42:0734\n"), std::string::npos);
     scheduler_->stop();
@@ -544,10 +542,10 @@ TEST_F(SpoolerTest, RefusalAtTheEndOfATerminalRunIsOnTheNormalScreen)
     brelko::testing::PtyTerminal t({BRELKO42_BINARY}, options);
     ASSERT_TRUE(brelko::testing::typeMaterial(t));
     ASSERT_TRUE(brelko::testing::walkRoad(t, {
-        {"Are Values Correct", "Y\rT\r"},
-        {"Enter lowest value", "1\r10\r"},
-        {"Print hard copy", ""},
-    }));
+                                                 {"Are Values Correct", "Y\rT\r"},
+                                                 {"Enter lowest value", "1\r10\r"},
+                                                 {"Print hard copy", ""},
+                                             }));
     int status = 0;
     runTool({findProgram("cupsreject"), "-h", scheduler_->socketPath().string(), kNamedQueue}, status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scheduler_->logs();
@@ -620,9 +618,13 @@ public:
     fs::path keptJobs() const { return dir_ / "state" / "brelko42"; }
     std::vector<std::string> env(const fs::path& server, const std::string& limit) const
     {
-        return {"CUPS_SERVER=" + server.string(), std::string("BRELKO42_PRINTER=lp:") + kNamedQueue,
-                "BRELKO42_PRINTER_TIMEOUT=" + limit, "HOME=" + dir_.string(),
-                "XDG_STATE_HOME=" + (dir_ / "state").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        return {"CUPS_SERVER=" + server.string(),
+                std::string("BRELKO42_PRINTER=lp:") + kNamedQueue,
+                "BRELKO42_PRINTER_TIMEOUT=" + limit,
+                "HOME=" + dir_.string(),
+                "XDG_STATE_HOME=" + (dir_ / "state").string(),
+                "LANG=C.UTF-8",
+                "LC_ALL=C.UTF-8"};
     }
     // The one job kept, or nothing.
     std::optional<fs::path> keptJob() const
@@ -646,7 +648,10 @@ fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissi
 // stopped with SIGSTOP.
 enum class Silence { Listener, StoppedScheduler };
 
-const char* nameOf(Silence silence) { return silence == Silence::Listener ? "a silent listener" : "a stopped scheduler"; }
+const char* nameOf(Silence silence)
+{
+    return silence == Silence::Listener ? "a silent listener" : "a stopped scheduler";
+}
 
 TEST_F(SpoolerTest, SpoolerThatNeverAnswersIsDeviceTimeoutAtTheLimit)
 {
@@ -661,7 +666,8 @@ TEST_F(SpoolerTest, SpoolerThatNeverAnswersIsDeviceTimeoutAtTheLimit)
         scheduler_->resume();
         EXPECT_EQ(result.status, 0) << nameOf(silence) << "\n" << result.err;
         EXPECT_NE(result.out.find("\nDevice timeout in module BRELKO42 at address 1B42:0734\n"), std::string::npos)
-            << nameOf(silence) << "\n" << result.out;
+            << nameOf(silence) << "\n"
+            << result.out;
         EXPECT_LT(took, 10s) << nameOf(silence) << ": the one-second limit holds";
     }
 }
@@ -725,7 +731,7 @@ TEST_F(SpoolerTest, JobTheSpoolerDoesNotTakeIsKeptAndTheMessageSaysWhere)
 {
     const struct {
         const char* name;
-        bool signalled;     // SIGTERM while the job waits for the stopped scheduler
+        bool signalled;  // SIGTERM while the job waits for the stopped scheduler
         const char* reason;
         int status;
     } cases[] = {

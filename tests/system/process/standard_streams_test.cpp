@@ -15,8 +15,8 @@ namespace {
 using testing::ProcessResult;
 using testing::runProcess;
 
-const std::vector<std::string> kEnvironment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TERM=dumb", "BRELKO42_PRINTER=/dev/null",
-                                               "COLUMNS", "LINES"};
+const std::vector<std::string> kEnvironment = {
+    "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TERM=dumb", "BRELKO42_PRINTER=/dev/null", "COLUMNS", "LINES"};
 
 // The program run by the shell with `redirections` in front of it.
 ProcessResult runWith(const std::string& redirections, const std::vector<std::string>& arguments,
@@ -46,7 +46,11 @@ TEST(ClosedStandardStreams, AreOpenedAgainForTheirOwnUse)
         {"batch, standard input closed", "<&-", kTable, 0, reference.out, ""},
         {"batch, standard input and output closed", "<&- >&-", kTable, 0, "", ""},
         {"batch, standard output and error closed", ">&- 2>&-", kTable, 0, "", ""},
-        {"stream mode, standard input closed: its end at once", "<&-", {}, 1, "",
+        {"stream mode, standard input closed: its end at once",
+         "<&-",
+         {},
+         1,
+         "",
          "brelko42: input ended before the program finished\n"},
     };
     for (const auto& c : cases) {

@@ -147,8 +147,8 @@ TEST(NonBlockingInput, ASignalWhileNothingComesEndsTheRunAtOnce)
 {
     for (const bool nonBlocking : {false, true}) {
         for (const int signo : {SIGTERM, SIGHUP}) {
-            const std::string name = std::string(nonBlocking ? "non-blocking" : "blocking") + ", signal " +
-                                     std::to_string(signo);
+            const std::string name =
+                std::string(nonBlocking ? "non-blocking" : "blocking") + ", signal " + std::to_string(signo);
             const Started started = startOnPipe("idle_input", nonBlocking);
             std::this_thread::sleep_for(300ms);
             ASSERT_EQ(::waitpid(started.pid, nullptr, WNOHANG), 0) << name << ": still waiting for its input";

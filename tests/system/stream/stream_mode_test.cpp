@@ -40,7 +40,8 @@ TEST(StreamMode, ScriptEndingEarlyReportsItAndKeepsThePrintout)
     const auto result = runProcess({BRELKO42_BINARY}, script, {"BRELKO42_PRINTER=" + printerFile});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "brelko42: input ended before the program finished\n");
-    EXPECT_NE(result.out.find("Enter  -P-  to print"), std::string::npos) << "the screen at the end is in the transcript";
+    EXPECT_NE(result.out.find("Enter  -P-  to print"), std::string::npos)
+        << "the screen at the end is in the transcript";
     EXPECT_EQ(testing::withUnixLineEnds(readFile(printerFile)).substr(0, 20),
               testing::readGolden("report_first_then_again.txt").substr(0, 20));
 }
@@ -73,7 +74,10 @@ TEST(StreamMode, ALineIsTypedKeyByKey)
         int status;
         std::string row;
     } cases[] = {
-        {"Ctrl-C is the break key", "Ste\x03" "el", 0, "               Ste*Break*\n"},
+        {"Ctrl-C is the break key",
+         "Ste\x03"
+         "el",
+         0, "               Ste*Break*\n"},
         {"Tab moves to the next stop of eight", "A\tB", 1, "               A       B\n"},
         {"Tab at the start of the line", "\tB", 1, "                       B\n"},
         // After the prompt's 15 columns the line fills 65, 80 and 80 cells and leaves 30.

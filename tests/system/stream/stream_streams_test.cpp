@@ -206,7 +206,8 @@ TEST(StreamStreams, ReportTheTranscriptLostComesOnStandardError)
         ::close(in[0]);
         ::close(out[1]);
         const std::string untilQuestion = kTableRoad.substr(0, kTableRoad.size() - 2);
-        ASSERT_EQ(::write(in[1], untilQuestion.data(), untilQuestion.size()), static_cast<ssize_t>(untilQuestion.size()));
+        ASSERT_EQ(::write(in[1], untilQuestion.data(), untilQuestion.size()),
+                  static_cast<ssize_t>(untilQuestion.size()));
         // Row 170 of the table has scrolled off the top by the time the question is asked.
         const bool asked = readUntil(out[0], "\n          170 ", 20s);
         ::close(out[0]);

@@ -76,7 +76,8 @@ TEST(LineTerminal, UnknownOrEmptyTermIsRefused)
         PtyTerminal t({BRELKO42_BINARY}, onTerminal(term, "/dev/null"));
         EXPECT_EQ(t.waitExit(), std::optional<int>(2)) << "TERM=" << term;
         EXPECT_NE(t.rawOutput().find("this terminal cannot be used (check TERM)"), std::string::npos)
-            << "TERM=" << term << "\n" << t.rawOutput();
+            << "TERM=" << term << "\n"
+            << t.rawOutput();
         EXPECT_EQ(t.rawOutput().find(kNotice), std::string::npos) << "TERM=" << term;
     }
 }

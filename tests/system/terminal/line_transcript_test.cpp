@@ -84,18 +84,12 @@ TEST(LineTranscript, SingleColumnRoadIsTheGoldenTranscript)
 TEST(LineTranscript, TableRoadIsTheGoldenTranscript)
 {
     const testing::Road road = {
-        {"Written by Quennard, PE", "\r"},
-        {"Enter Material Name / Specification", "A36\r"},
-        {"Modulus of elasticity, E  ?", "29000\r"},
-        {"Yield strength, Fy  ?", "36\r"},
-        {"Are Values Correct ?  Y/N  ?", "Y\r"},
-        {"table of allowable stresses  ?", "T\r"},
-        {"Enter lowest value of KL/r  ?", "0\r"},
-        {"Enter lowest value of KL/r  ?", "100\r"},
-        {"Enter highest value of KL/r  ?", "140\r"},
-        {"Print hard copy ?", "N\r"},
-        {"Enter choice by number", "3\r"},
-        {"Print hard copy ?", "Y\r"},
+        {"Written by Quennard, PE", "\r"},           {"Enter Material Name / Specification", "A36\r"},
+        {"Modulus of elasticity, E  ?", "29000\r"},  {"Yield strength, Fy  ?", "36\r"},
+        {"Are Values Correct ?  Y/N  ?", "Y\r"},     {"table of allowable stresses  ?", "T\r"},
+        {"Enter lowest value of KL/r  ?", "0\r"},    {"Enter lowest value of KL/r  ?", "100\r"},
+        {"Enter highest value of KL/r  ?", "140\r"}, {"Print hard copy ?", "N\r"},
+        {"Enter choice by number", "3\r"},           {"Print hard copy ?", "Y\r"},
     };
     const std::string printer = printerFile("line_transcript_table.txt");
     testing::expectGolden("line_table_transcript.txt", transcriptOf(road, printer));

@@ -101,10 +101,12 @@ TEST(LocaleText, TheLastScreenShowsTheNameAsTheScreenDid)
         options.env.push_back("BRELKO42_PRINTER=/dev/null");
         PtyTerminal t({BRELKO42_BINARY}, options);
         const testing::Road road = tableRoad(locale);
-        ASSERT_TRUE(testing::walkRoad(t, testing::joined({road.begin(), road.begin() + 3}, {
-            {"Modulus of elasticity", "\x03"},
-            {"*Break*", ""},
-        }))) << locale.name;
+        ASSERT_TRUE(testing::walkRoad(t, testing::joined({road.begin(), road.begin() + 3},
+                                                         {
+                                                             {"Modulus of elasticity", "\x03"},
+                                                             {"*Break*", ""},
+                                                         })))
+            << locale.name;
         t.pump(300ms);  // the report empties the keyboard before its wait
         t.type("k");
         ASSERT_EQ(t.waitExit(10s), std::optional<int>(0)) << locale.name;
@@ -128,7 +130,8 @@ TEST(LocaleText, TheSameBytesOnPaperInEveryLocaleInStreamMode)
             testing::runProcess({BRELKO42_BINARY}, "\n" + kTypedName + "\n29000000\n36000\nY\nT\n1\n1\nY\n", env);
         ASSERT_EQ(run.status, 0) << locale.name << "\n" << run.err;
         EXPECT_NE(run.out.find("               A\xc3\xa9\xef\xbf\xbd\n"), std::string::npos)
-            << locale.name << ": the transcript shows U+FFFD for the bad byte\n" << run.out;
+            << locale.name << ": the transcript shows U+FFFD for the bad byte\n"
+            << run.out;
         EXPECT_EQ(materialLine(testing::readFile(printer)), kPrintedName) << locale.name;
     }
 }

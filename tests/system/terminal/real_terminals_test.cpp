@@ -78,7 +78,8 @@ void PrintTo(const TerminalSetUp& setUp, std::ostream* out) { *out << setUp.name
 
 std::vector<std::string> xterm(std::vector<std::string> more)
 {
-    std::vector<std::string> argv{"/usr/bin/xterm", "-T", "{title}", "-fa", kFont, "-fs", "11", "-geometry", "80x25+0+0"};
+    std::vector<std::string> argv{"/usr/bin/xterm", "-T",       "{title}", "-fa", kFont, "-fs", "11",
+                                  "-geometry",      "80x25+0+0"};
     argv.insert(argv.end(), more.begin(), more.end());
     argv.push_back("-e");
     return argv;
@@ -90,20 +91,29 @@ const std::vector<TerminalSetUp>& setUps()
         {"Xterm", xterm({}), {}, "", Picture::Quadrants},
         {"XtermVt340", xterm({"-ti", "vt340"}), {}, "", Picture::Sixel},
         {"RxvtUnicode",
-         {"/usr/bin/urxvt", "-title", "{title}", "+sb", "-fn", "xft:" + kFont + ":pixelsize=15", "-geometry", "80x25+0+0", "-e"},
+         {"/usr/bin/urxvt", "-title", "{title}", "+sb", "-fn", "xft:" + kFont + ":pixelsize=15", "-geometry",
+          "80x25+0+0", "-e"},
          {},
          "",
          Picture::Quadrants,
          true},
-        {"St", {"/usr/bin/st", "-t", "{title}", "-f", kFont + ":pixelsize=15", "-g", "80x25+0+0", "-e"}, {}, "", Picture::Quadrants},
+        {"St",
+         {"/usr/bin/st", "-t", "{title}", "-f", kFont + ":pixelsize=15", "-g", "80x25+0+0", "-e"},
+         {},
+         "",
+         Picture::Quadrants},
         {"Kitty",
-         {"/usr/bin/kitty", "--config", "NONE", "--title", "{title}", "-o", "font_family=" + kFont, "-o", "font_size=11", "-o",
-          "initial_window_width=80c", "-o", "initial_window_height=25c", "-o", "remember_window_size=no", "-o",
-          "cursor_blink_interval=0", "-o", "confirm_os_window_close=0"},
+         {"/usr/bin/kitty", "--config", "NONE", "--title", "{title}", "-o", "font_family=" + kFont, "-o",
+          "font_size=11", "-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+          "remember_window_size=no", "-o", "cursor_blink_interval=0", "-o", "confirm_os_window_close=0"},
          {"LIBGL_ALWAYS_SOFTWARE=1"},
          "",
          Picture::Kitty},
-        {"Mlterm", {"/usr/bin/mlterm", "--title", "{title}", "--sb=false", "-g", "80x25+0+0", "-e"}, {}, "", Picture::Sixel},
+        {"Mlterm",
+         {"/usr/bin/mlterm", "--title", "{title}", "--sb=false", "-g", "80x25+0+0", "-e"},
+         {},
+         "",
+         Picture::Sixel},
         {"ScreenInXterm", xterm({}), {}, "screen", Picture::Quadrants},
         {"TmuxInXterm", xterm({}), {}, "tmux", Picture::Quadrants},
     };
@@ -150,8 +160,8 @@ const std::vector<KeyStep> kKeySteps{
 // The whole table again in one line, read back from the printed report: Esc, the word moves,
 // Ctrl-End, Home, Ins, Del, End, Tab, Alt+a and é each leave their mark in the name.
 const std::vector<std::string> kNameActions{
-    "'qq", "Escape", "'abc def ghi", "ctrl+Left", "'G", "ctrl+End", "Home", "'X", "ctrl+Right", "'Y", "Insert", "'I",
-    "Insert", "Delete", "End", "Tab", "'T", "alt+a", "eacute"};
+    "'qq",    "Escape", "'abc def ghi", "ctrl+Left", "'G",  "ctrl+End", "Home", "'X",    "ctrl+Right", "'Y",
+    "Insert", "'I",     "Insert",       "Delete",    "End", "Tab",      "'T",   "alt+a", "eacute"};
 const std::string kNameTyped = "Xbc YIf G       Té";
 
 std::string escaped(const std::string& bytes)
@@ -159,9 +169,12 @@ std::string escaped(const std::string& bytes)
     std::string out;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0x1b) out += "\\e";
-        else if (byte < 0x20 || byte == 0x7f) out += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
-        else out += c;
+        if (byte == 0x1b)
+            out += "\\e";
+        else if (byte < 0x20 || byte == 0x7f)
+            out += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+        else
+            out += c;
     }
     return out;
 }
@@ -169,7 +182,8 @@ std::string escaped(const std::string& bytes)
 // A quadrant block (U+2596 to U+259F) in UTF-8.
 bool hasQuadrant(const std::string& bytes)
 {
-    for (std::size_t at = bytes.find("\xe2\x96"); at != std::string::npos && at + 2 < bytes.size(); at = bytes.find("\xe2\x96", at + 1)) {
+    for (std::size_t at = bytes.find("\xe2\x96"); at != std::string::npos && at + 2 < bytes.size();
+         at = bytes.find("\xe2\x96", at + 1)) {
         const auto last = static_cast<unsigned char>(bytes[at + 2]);
         if (last >= 0x96 && last <= 0x9f) return true;
     }
@@ -222,7 +236,9 @@ std::string cursorForm(const RgbPicture& picture, int x0, int y0, int width, int
 struct CellGrid {
     int cellWidth = 0, cellHeight = 0, left = 0, top = 0;
     CellGrid(int width, int height)
-        : cellWidth(width / 80), cellHeight(height / 25), left((width - 80 * (width / 80)) / 2),
+        : cellWidth(width / 80),
+          cellHeight(height / 25),
+          left((width - 80 * (width / 80)) / 2),
           top((height - 25 * (height / 25)) / 2)
     {
     }
@@ -285,30 +301,36 @@ protected:
     void settle(std::chrono::milliseconds quiet = 300ms) const
     {
         std::size_t size = sent().size();
-        waitUntil([&] {
-            std::this_thread::sleep_for(quiet);
-            const std::size_t now = sent().size();
-            const bool still = now == size;
-            size = now;
-            return still;
-        }, 10s);
+        waitUntil(
+            [&] {
+                std::this_thread::sleep_for(quiet);
+                const std::size_t now = sent().size();
+                const bool still = now == size;
+                size = now;
+                return still;
+            },
+            10s);
     }
     bool waitForText(const std::string& text, std::chrono::milliseconds limit = kStepLimit) const
     {
-        return waitUntil([&] {
-            const TraceScreen screen(sent());
-            for (int r = 1; r <= 25; ++r)
-                if (screen.row(r).find(text) != std::string::npos) return true;
-            return false;
-        }, limit);
+        return waitUntil(
+            [&] {
+                const TraceScreen screen(sent());
+                for (int r = 1; r <= 25; ++r)
+                    if (screen.row(r).find(text) != std::string::npos) return true;
+                return false;
+            },
+            limit);
     }
     std::string nameRowAfter(const std::string& expected) const
     {
         std::string row;
-        waitUntil([&] {
-            row = TraceScreen(sent()).row(kNameRow);
-            return row == kPrompt + expected;
-        }, kStepLimit);
+        waitUntil(
+            [&] {
+                row = TraceScreen(sent()).row(kNameRow);
+                return row == kPrompt + expected;
+            },
+            kStepLimit);
         return row.starts_with(kPrompt) ? row.substr(kPrompt.size()) : row;
     }
 
@@ -366,7 +388,9 @@ protected:
             for (int c = 1; c <= 80; ++c) {
                 const QuadrantCell& cell = cells[static_cast<std::size_t>((r - 1) * 80 + (c - 1))];
                 const int blocks = blocksInForeground(cell);
-                const bool black = (blocks == 4 ? cell.fg : blocks == 0 ? cell.bg : (cell.fg == 0 && cell.bg == 0 ? 0 : 1)) == 0;
+                const bool black = (blocks == 4   ? cell.fg
+                                    : blocks == 0 ? cell.bg
+                                                  : (cell.fg == 0 && cell.bg == 0 ? 0 : 1)) == 0;
                 bool text = false;
                 for (const TitleText& t : kTitleTexts)
                     text = text || (r == t.row && c >= t.column && c < t.column + static_cast<int>(t.text.size()));
@@ -401,7 +425,8 @@ protected:
         const std::string tools = std::string(BRELKO42_SOURCE_DIR) + "/tests/tools/";
         std::vector<std::string> argv;
         for (const std::string& part : setUp.window) argv.push_back(part == "{title}" ? title_ : part);
-        for (const std::string& part : {std::string("/bin/sh"), tools + "terminal_window.sh", folder_}) argv.push_back(part);
+        for (const std::string& part : {std::string("/bin/sh"), tools + "terminal_window.sh", folder_})
+            argv.push_back(part);
         if (setUp.multiplexer == "screen") {
             for (const char* part : {"/usr/bin/screen", "-q", "-c", "/dev/null"}) argv.push_back(part);
         } else if (setUp.multiplexer == "tmux") {
@@ -409,7 +434,8 @@ protected:
                                             std::string("-f"), std::string("/dev/null"), std::string("new-session")})
                 argv.push_back(part);
         }
-        for (const std::string& part : {std::string("/bin/sh"), tools + "traced_run.sh", folder_, std::string(BRELKO42_BINARY)})
+        for (const std::string& part :
+             {std::string("/bin/sh"), tools + "traced_run.sh", folder_, std::string(BRELKO42_BINARY)})
             argv.push_back(part);
         if (!setUp.multiplexer.empty()) argv.push_back("xterm-256color");
         return argv;
@@ -432,9 +458,12 @@ protected:
         if (bytes.find("\x1b[16t") != std::string::npos) seen.queries.insert("cell size");
         if (bytes.find("\x1b[c") != std::string::npos) seen.queries.insert("device attributes");
         if (bytes.find("\x1b[>0q") != std::string::npos) seen.queries.insert("version");
-        if (bytes.find("\x1bP0;1;0q") != std::string::npos || bytes.find("\x1bPq") != std::string::npos) seen.picture = Picture::Sixel;
-        else if (bytes.find("\x1b_Ga=T") != std::string::npos || bytes.find(",a=T") != std::string::npos) seen.picture = Picture::Kitty;
-        else if (hasQuadrant(bytes)) seen.picture = Picture::Quadrants;
+        if (bytes.find("\x1bP0;1;0q") != std::string::npos || bytes.find("\x1bPq") != std::string::npos)
+            seen.picture = Picture::Sixel;
+        else if (bytes.find("\x1b_Ga=T") != std::string::npos || bytes.find(",a=T") != std::string::npos)
+            seen.picture = Picture::Kitty;
+        else if (hasQuadrant(bytes))
+            seen.picture = Picture::Quadrants;
     }
 
     void typeKeyTable(Observed& seen) const
@@ -446,7 +475,12 @@ protected:
                 act(step.actions[i]);
                 if (i == step.traced) {
                     std::string bytes;
-                    waitUntil([&] { bytes = typed().substr(before); return !bytes.empty(); }, 2s);
+                    waitUntil(
+                        [&] {
+                            bytes = typed().substr(before);
+                            return !bytes.empty();
+                        },
+                        2s);
                     seen.keyBytes.emplace_back(step.key, escaped(bytes));
                 }
             }
@@ -468,7 +502,8 @@ protected:
         display_->keys({"space"});
         EXPECT_TRUE(waitForText("Enter  -P-  to print"));
         display_->type("P");
-        waitUntil([&] { return testing::readFile(file("printed.txt")).find("Material:") != std::string::npos; }, kStepLimit);
+        waitUntil([&] { return testing::readFile(file("printed.txt")).find("Material:") != std::string::npos; },
+                  kStepLimit);
         display_->type("E");
         EXPECT_TRUE(waitForText("Enter choice by number"));
         typeLine("2");
@@ -487,20 +522,23 @@ protected:
         std::ostringstream out;
         out << GetParam().name << " (TERM=" << seen.term.substr(0, seen.term.find('\n')) << ")\n";
         out << "  picture: " << (seen.picture ? pictureName(*seen.picture) : "none found");
-        if (seen.blackCells > 0) out << "; black cells not black: " << seen.wrongBlackCells << " of " << seen.blackCells;
+        if (seen.blackCells > 0)
+            out << "; black cells not black: " << seen.wrongBlackCells << " of " << seen.blackCells;
         out << "\n  queries:";
         for (const std::string& q : seen.queries) out << " [" << q << "]";
         out << "\n  keys:";
         for (std::size_t i = 0; i < seen.keyRows.size(); ++i) {
             const KeyStep& step = kKeySteps[i];
             const bool held = seen.keyRows[i].second == step.line;
-            out << "\n    " << step.key << " (sent " << (i < seen.keyBytes.size() ? seen.keyBytes[i].second : "?") << "): "
-                << (held ? "held" : "left \"" + seen.keyRows[i].second + "\", not \"" + step.line + "\"");
+            out << "\n    " << step.key << " (sent " << (i < seen.keyBytes.size() ? seen.keyBytes[i].second : "?")
+                << "): " << (held ? "held" : "left \"" + seen.keyRows[i].second + "\", not \"" + step.line + "\"");
         }
-        out << "\n  name printed: \"" << seen.printedName << "\"" << (seen.printedName == kNameTyped ? " (as typed)" : " (typed: \"" + kNameTyped + "\")");
+        out << "\n  name printed: \"" << seen.printedName << "\""
+            << (seen.printedName == kNameTyped ? " (as typed)" : " (typed: \"" + kNameTyped + "\")");
         out << "\n  cursor: before " << seen.cursorBefore << ", overwrite " << seen.cursorOverwrite << ", insert "
             << seen.cursorInsert << ", after " << seen.cursorAfter;
-        out << "\n  stty -g after the end: " << (seen.sttyBefore == seen.sttyAfter && !seen.sttyAfter.empty() ? "as before" : "changed")
+        out << "\n  stty -g after the end: "
+            << (seen.sttyBefore == seen.sttyAfter && !seen.sttyAfter.empty() ? "as before" : "changed")
             << "; exit status " << seen.status.substr(0, seen.status.find('\n')) << "\n";
         for (const auto& [check, why] : kBeyondTheProgram)
             if (check.starts_with(GetParam().name + "/")) out << "  not checked, " << check << ": " << why << "\n";

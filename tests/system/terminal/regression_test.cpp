@@ -31,16 +31,24 @@ TEST(Regression, KeysTypedAfterAMalformedByteAreKept)
         const char* name;
         const char* typed;
     } cases[] = {
-        {"a lead byte before a letter", "\xc3" "A36\r"},
-        {"a byte that never starts a character", "A\xff" "36\r"},
-        {"a lone continuation byte", "A3\x80" "6\r"},
+        {"a lead byte before a letter",
+         "\xc3"
+         "A36\r"},
+        {"a byte that never starts a character",
+         "A\xff"
+         "36\r"},
+        {"a lone continuation byte",
+         "A3\x80"
+         "6\r"},
     };
     for (const auto& c : cases) {
         PtyTerminal t({BRELKO42_BINARY});
-        ASSERT_TRUE(testing::walkRoad(t, {
-            {"AISC Column Formula", "x"},
-            {"Enter Material Name / Specification", c.typed},
-        })) << c.name;
+        ASSERT_TRUE(testing::walkRoad(t,
+                                      {
+                                          {"AISC Column Formula", "x"},
+                                          {"Enter Material Name / Specification", c.typed},
+                                      }))
+            << c.name;
         EXPECT_TRUE(t.waitFor("Modulus of elasticity", 2s)) << c.name << ": Enter was lost\n" << t.screenText();
         EXPECT_EQ(withoutReplacements(t.row(9)), "               A36") << c.name;
     }

@@ -159,7 +159,8 @@ TEST(SignalStorm, SignalAtARandomMomentLeavesTheTerminalAndAPrefixOfThePrintout)
         EXPECT_EQ(t.slaveStty(), t.initialStty()) << context;
         EXPECT_TRUE(t.cursorVisible()) << context;
         const std::string printed = readFile(printer);
-        EXPECT_EQ(printed, full.substr(0, printed.size())) << context << "\nthe printout is not a prefix of the full one";
+        EXPECT_EQ(printed, full.substr(0, printed.size()))
+            << context << "\nthe printout is not a prefix of the full one";
         EXPECT_TRUE(printed.empty() || printed.back() != '\r') << context << "\na line end is torn";
     }
     EXPECT_LT(endedBeforeTheSignal, kRuns / 2) << "the moments should fall inside the road";

@@ -70,18 +70,20 @@ TEST(TerminalBytes, TableRoadAndItsScreenOf1To200)
         visible += visibleBytes(t);
         seenAt[step.shown] = {t.bytesReceived(), visible};
     };
-    ASSERT_TRUE(testing::walkRoad(t, {
-        {"Written by Quennard, PE", "x"},
-        {"Enter Material Name / Specification", "A36\r"},
-        {"Modulus of elasticity", "29000000\r"},
-        {"Yield strength", "36000\r"},
-        {"Are Values Correct", "Y\r"},
-        {"single column solution", "T\r"},
-        {"Enter lowest value", "1\r"},
-        {"Enter highest value", "200\r"},
-        {"Print hard copy", "N\r"},
-        {"Enter choice by number", "2\r"},
-    }, counting));
+    ASSERT_TRUE(testing::walkRoad(t,
+                                  {
+                                      {"Written by Quennard, PE", "x"},
+                                      {"Enter Material Name / Specification", "A36\r"},
+                                      {"Modulus of elasticity", "29000000\r"},
+                                      {"Yield strength", "36000\r"},
+                                      {"Are Values Correct", "Y\r"},
+                                      {"single column solution", "T\r"},
+                                      {"Enter lowest value", "1\r"},
+                                      {"Enter highest value", "200\r"},
+                                      {"Print hard copy", "N\r"},
+                                      {"Enter choice by number", "2\r"},
+                                  },
+                                  counting));
     ASSERT_EQ(t.waitExit(), std::optional<int>(0));
     const std::size_t title = seenAt["Written by Quennard, PE"].received;
     const std::size_t titleVisible = seenAt["Written by Quennard, PE"].visible;

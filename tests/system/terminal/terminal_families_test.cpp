@@ -91,8 +91,10 @@ TEST(TerminalFamilies, QueriesCursorShapesAndAltByTerm)
         ASSERT_NE(broken, std::string::npos) << nameOf(family);
         EXPECT_EQ(underline != std::string::npos, family.shapes) << nameOf(family);
         if (family.shapes && underline != std::string::npos) {
-            EXPECT_TRUE(contains(sent.substr(underline, broken - underline), kBlock)) << nameOf(family) << ": insert mode's block";
-            EXPECT_TRUE(contains(sent.substr(broken), family.usualShape)) << nameOf(family) << ": the terminal's own cursor at the end";
+            EXPECT_TRUE(contains(sent.substr(underline, broken - underline), kBlock))
+                << nameOf(family) << ": insert mode's block";
+            EXPECT_TRUE(contains(sent.substr(broken), family.usualShape))
+                << nameOf(family) << ": the terminal's own cursor at the end";
         }
         EXPECT_EQ(contains(sent, kAltAsEscape), family.altAsEscape) << nameOf(family);
         EXPECT_EQ(contains(sent, kAltPutBack), family.altAsEscape) << nameOf(family);

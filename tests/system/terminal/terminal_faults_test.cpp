@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -37,7 +37,10 @@ struct VanishCase {
 };
 
 const VanishCase kVanishCases[] = {
-    {"the title", [](PtyTerminal& t) { return testing::walkRoad(t, {{"AISC Column Formula", ""}}); }},
+    {"the title",
+     [](PtyTerminal& t) {
+         return testing::walkRoad(t, {{"AISC Column Formula", ""}});
+     }},
     {"the name prompt", reachNamePrompt},
     {"a yes/no question", typeMaterial},
 };
@@ -82,9 +85,9 @@ struct EndingSignalCase {
 };
 
 const EndingSignalCase kEndingSignals[] = {
-    {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM},
-    {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGPWR", SIGPWR}, {"SIGRTMIN", SIGRTMIN},
-    {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE},
+    {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM},
+    {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGPWR", SIGPWR},   {"SIGRTMIN", SIGRTMIN},
+    {"SIGSEGV", SIGSEGV},     {"SIGABRT", SIGABRT}, {"SIGBUS", SIGBUS},   {"SIGFPE", SIGFPE},
 };
 
 // Every signal whose default action ends the process: the terminal gets back its modes, the
@@ -125,8 +128,10 @@ struct TypedAheadCase {
 const TypedAheadCase kTypedAheadCases[] = {
     {"Enter typed before the start answers the prompts", true, "xA36\r29000000\r36000\r", 20,
      "                    Are Values Correct ?  Y/N  ?"},
-    {"a line typed before the start with its editing", true, "xA3X\x7f" "6\r", 13,
-     "                    Modulus of elasticity, E  ?"},
+    {"a line typed before the start with its editing", true,
+     "xA3X\x7f"
+     "6\r",
+     13, "                    Modulus of elasticity, E  ?"},
     {"LF typed after the start is still ignored", false, "A36\n29000000", 9, "               A3629000000"},
 };
 
@@ -171,8 +176,10 @@ TEST(Multiplexers, AreSentNoQuery)
         t.pump(50ms);
         const std::string& output = t.rawOutput();
         for (const std::string_view query : {"\x1b_G", "\x1b[16t", "\x1b[c"})
-            EXPECT_EQ(output.find(query), std::string::npos) << c.name << ": sent " << ::testing::PrintToString(std::string(query));
-        EXPECT_NE(t.screenText().find("\u259A"), std::string::npos) << c.name << ": quadrant blocks\n" << t.screenText();
+            EXPECT_EQ(output.find(query), std::string::npos)
+                << c.name << ": sent " << ::testing::PrintToString(std::string(query));
+        EXPECT_NE(t.screenText().find("\u259A"), std::string::npos) << c.name << ": quadrant blocks\n"
+                                                                    << t.screenText();
         t.type("x");
         EXPECT_TRUE(t.waitFor("Enter Material Name")) << c.name;
     }

@@ -31,8 +31,8 @@ using KeyBytes = std::map<std::string, std::string>;
 // The keys whose bytes differ between the entries, as their terminfo says (kcub1, khome, ...).
 const std::map<std::string, KeyBytes>& cursorKeys()
 {
-    static const KeyBytes applicationMode{{"<Left>", "\x1bOD"}, {"<Right>", "\x1bOC"}, {"<Up>", "\x1bOA"},
-                                          {"<Down>", "\x1bOB"}};
+    static const KeyBytes applicationMode{
+        {"<Left>", "\x1bOD"}, {"<Right>", "\x1bOC"}, {"<Up>", "\x1bOA"}, {"<Down>", "\x1bOB"}};
     static const std::map<std::string, KeyBytes> keys = [] {
         std::map<std::string, KeyBytes> k;
         k["xterm-256color"] = applicationMode;
@@ -41,8 +41,8 @@ const std::map<std::string, KeyBytes>& cursorKeys()
             k[term] = applicationMode;
             k[term].insert({{"<Home>", "\x1b[1~"}, {"<End>", "\x1b[4~"}});
         }
-        k["linux"] = {{"<Left>", "\x1b[D"}, {"<Right>", "\x1b[C"}, {"<Up>", "\x1b[A"}, {"<Down>", "\x1b[B"},
-                      {"<Home>", "\x1b[1~"}, {"<End>", "\x1b[4~"}};
+        k["linux"] = {{"<Left>", "\x1b[D"}, {"<Right>", "\x1b[C"}, {"<Up>", "\x1b[A"},
+                      {"<Down>", "\x1b[B"}, {"<Home>", "\x1b[1~"}, {"<End>", "\x1b[4~"}};
         return k;
     }();
     return keys;
@@ -50,10 +50,17 @@ const std::map<std::string, KeyBytes>& cursorKeys()
 
 // The same bytes on every terminal: xterm's.
 const KeyBytes kCommonKeys{
-    {"<Ins>", "\x1b[2~"},           {"<Del>", "\x1b[3~"},          {"<Backspace>", "\x7f"},
-    {"<Ctrl-H>", "\x08"},            {"<Ctrl-Left>", "\x1b[1;5D"},  {"<Ctrl-Right>", "\x1b[1;5C"},
-    {"<Ctrl-End>", "\x1b[1;5F"},    {"<Tab>", "\t"},               {"<Esc>", "\x1b"},
-    {"<Ctrl-Enter>", "\n"},          {"<Enter>", "\r"},
+    {"<Ins>", "\x1b[2~"},
+    {"<Del>", "\x1b[3~"},
+    {"<Backspace>", "\x7f"},
+    {"<Ctrl-H>", "\x08"},
+    {"<Ctrl-Left>", "\x1b[1;5D"},
+    {"<Ctrl-Right>", "\x1b[1;5C"},
+    {"<Ctrl-End>", "\x1b[1;5F"},
+    {"<Tab>", "\t"},
+    {"<Esc>", "\x1b"},
+    {"<Ctrl-Enter>", "\n"},
+    {"<Enter>", "\r"},
 };
 
 std::string bytesOf(const std::string& term, const std::string& token)
@@ -91,7 +98,12 @@ const EditCase kEditCases[] = {
     {"Tab to the next multiple of 8", {"ab", "<Tab>", "c"}, "ab      c", 9},
     {"Esc erases the line", {"abcd", "<Esc>", "<pause>", "X"}, "X", 1},
     {"Alt with a letter types nothing", {"ab", "\x1by", "c"}, "abc", 3},
-    {"a byte that is not UTF-8 is U+FFFD", {"A\xe9" "B"}, "A\uFFFD" "B", 3},
+    {"a byte that is not UTF-8 is U+FFFD",
+     {"A\xe9"
+      "B"},
+     "A\uFFFD"
+     "B",
+     3},
     {"Alt with a key changes nothing", {"ab", "<Home>", "\x1b", "<Left>", "c"}, "cb", 1},
     {"Up beeps and changes nothing", {"ab", "<Up>", "c"}, "abc", 3},
     {"Down beeps and changes nothing", {"ab", "<Down>", "c"}, "abc", 3},
@@ -142,12 +154,18 @@ struct FormCase {
 };
 
 const FormCase kFormCases[] = {
-    {"\x1b[1~", {"abcd", "*", "X"}, "Xbcd", 1},        {"\x1b[7~", {"abcd", "*", "X"}, "Xbcd", 1},
-    {"\x1b[H", {"abcd", "*", "X"}, "Xbcd", 1},         {"\x1bOH", {"abcd", "*", "X"}, "Xbcd", 1},
-    {"\x1b[4~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5}, {"\x1b[8~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
-    {"\x1b[F", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},  {"\x1bOF", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
-    {"\x1b[2~", {"abcd", "<Home>", "*", "XY"}, "XYabcd", 2}, {"\x1b[3~", {"abcd", "<Home>", "*"}, "bcd", 0},
-    {"\x1b[1;5D", {"one two", "*", "X"}, "one Xwo", 5},   {"\x1b[5D", {"one two", "*", "X"}, "one Xwo", 5},
+    {"\x1b[1~", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1b[7~", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1b[H", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1bOH", {"abcd", "*", "X"}, "Xbcd", 1},
+    {"\x1b[4~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1b[8~", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1b[F", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1bOF", {"abcd", "<Home>", "*", "X"}, "abcdX", 5},
+    {"\x1b[2~", {"abcd", "<Home>", "*", "XY"}, "XYabcd", 2},
+    {"\x1b[3~", {"abcd", "<Home>", "*"}, "bcd", 0},
+    {"\x1b[1;5D", {"one two", "*", "X"}, "one Xwo", 5},
+    {"\x1b[5D", {"one two", "*", "X"}, "one Xwo", 5},
     {"\x1bOd", {"one two", "*", "X"}, "one Xwo", 5},
     {"\x1b[1;5C", {"one two", "<Home>", "*", "X"}, "one Xwo", 5},
     {"\x1b[5C", {"one two", "<Home>", "*", "X"}, "one Xwo", 5},
@@ -251,7 +269,8 @@ TEST(TerminalKeys, InsertModeShowsABlockCursorAndOverwriteAnUnderline)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminfo, TerminalKeys,
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color", "st-256color", "linux"),
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color", "st-256color",
+                                           "linux"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');

@@ -54,7 +54,8 @@ std::string differences(const Shown& a, const Shown& b)
 {
     std::string text;
     for (std::size_t r = 0; r < std::min(a.rows.size(), b.rows.size()); ++r)
-        if (a.rows[r] != b.rows[r]) text += "row " + std::to_string(r + 1) + ":\n  " + a.rows[r] + "\n  " + b.rows[r] + "\n";
+        if (a.rows[r] != b.rows[r])
+            text += "row " + std::to_string(r + 1) + ":\n  " + a.rows[r] + "\n  " + b.rows[r] + "\n";
     if (a.cursor != b.cursor) text += "cursor differs\n";
     return text;
 }
@@ -108,17 +109,22 @@ TEST(TerminalResize, BelowTheMinimumShowsTheMessageAndGrownBackTheScreenAsItWas)
 struct EndingCase {
     const char* name;
     Road road;
-    int signo;        // 0: none
-    bool reportKey;   // the road ends at a fatal report, answered by a key
+    int signo;       // 0: none
+    bool reportKey;  // the road ends at a fatal report, answered by a key
     int status;
 };
 
 const EndingCase kEndings[] = {
     {"normal end from the closing menu",
      {{"Are Values Correct", "Y\rT\r1\r10\r"}, {"Print hard copy", "N\r"}, {"Enter choice by number", "2\r"}},
-     0, false, 0},
+     0,
+     false,
+     0},
     {"fatal report of a printer that cannot be opened",
-     {{"Are Values Correct", "Y\rT\r1\r10\rY\r"}, {"Hit any key to return to system", ""}}, 0, true, 0},
+     {{"Are Values Correct", "Y\rT\r1\r10\rY\r"}, {"Hit any key to return to system", ""}},
+     0,
+     true,
+     0},
     {"break key at a prompt", {{"Are Values Correct", "\x03"}, {"Hit any key to return to system", ""}}, 0, true, 0},
     {"SIGTERM at a prompt", {}, SIGTERM, false, 128 + SIGTERM},
     {"SIGHUP at a prompt", {}, SIGHUP, false, 128 + SIGHUP},
@@ -149,7 +155,9 @@ TEST(TerminalColours, TextScreenAndTheRestInTheTerminalsOwnColours)
 {
     const testing::CellColours own{-1, -1};
     const ColourCase cases[] = {
-        {"80 x 25", 25, 80, false}, {"100 x 30", 30, 100, false}, {"80 x 24", 24, 80, false},
+        {"80 x 25", 25, 80, false},
+        {"100 x 30", 30, 100, false},
+        {"80 x 24", 24, 80, false},
         {"grown to 120 x 40", 40, 120, true},
     };
     for (const ColourCase& c : cases) {
@@ -246,14 +254,16 @@ TEST(TerminalBadInput, NoCrashNoControlCharacterAndTheScreenShowsTheModel)
         EXPECT_EQ(updated, repainted) << c.name << "\n" << differences(updated, repainted);
 
         t.type("\r");
-        ASSERT_TRUE(walkRoad(t, {
-            {"Modulus of elasticity", "29000000\r36000\rY\r"},
-            {"single column solution", "C\rC-1\rY\r1\r120\r2\rY\r"},
-            {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
-            {"Enter  -P-  to print", "P"},
-            {"Enter  -P-  to print", "E"},
-            {"Enter choice by number", "2\r"},
-        })) << c.name;
+        ASSERT_TRUE(walkRoad(t,
+                             {
+                                 {"Modulus of elasticity", "29000000\r36000\rY\r"},
+                                 {"single column solution", "C\rC-1\rY\r1\r120\r2\rY\r"},
+                                 {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+                                 {"Enter  -P-  to print", "P"},
+                                 {"Enter  -P-  to print", "E"},
+                                 {"Enter choice by number", "2\r"},
+                             }))
+            << c.name;
         ASSERT_EQ(t.waitExit(), std::optional<int>(0)) << c.name;
         const std::string printed = readFile(printer);
         EXPECT_NE(printed.find("Material:"), std::string::npos) << c.name;

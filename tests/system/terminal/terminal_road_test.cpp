@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "support/pty_terminal.hpp"
-#include "support/terminal_roads.hpp"
 #include "support/scripted_console.hpp"
+#include "support/terminal_roads.hpp"
 #include "support/test_files.hpp"
 
 namespace brelko {
@@ -54,10 +54,10 @@ TEST(TerminalRoad, BreakKeyEndsWithTheReportAndRestoresTheTerminal)
     PtyTerminal t({BRELKO42_BINARY});
     ASSERT_TRUE(typeMaterial(t));
     ASSERT_TRUE(walkRoad(t, {
-        {"Are Values Correct", "Y\rC\r"},
-        {"Enter Column Identification", "col\x03"},
-        {"Hit any key to return to system", ""},
-    }));
+                                {"Are Values Correct", "Y\rC\r"},
+                                {"Enter Column Identification", "col\x03"},
+                                {"Hit any key to return to system", ""},
+                            }));
     EXPECT_EQ(t.row(6), "       col*Break*");
     EXPECT_EQ(t.row(7), "Hit any key to return to system");
     std::this_thread::sleep_for(200ms);
@@ -76,25 +76,25 @@ TEST(TerminalRoad, SingleColumnRoadToEnd)
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
     ASSERT_TRUE(typeMaterial(t));
     ASSERT_TRUE(walkRoad(t, {
-        {"Are Values Correct", "Y\r"},
-        {"single column solution", "C\r"},
-        {"Enter Column Identification", "Column C-1\r"},
-        {"Is Identification Correct", "Y\r"},
-        {"Enter K", "1\r"},
-        {"Enter L", "120\r"},
-        {"Enter R", "2\r"},
-        {"Are Values Correct", "Y\r"},
-        {"CRITICAL / ALLOWABLE COLUMN STRESSES", ""},
-    }));
+                                {"Are Values Correct", "Y\r"},
+                                {"single column solution", "C\r"},
+                                {"Enter Column Identification", "Column C-1\r"},
+                                {"Is Identification Correct", "Y\r"},
+                                {"Enter K", "1\r"},
+                                {"Enter L", "120\r"},
+                                {"Enter R", "2\r"},
+                                {"Are Values Correct", "Y\r"},
+                                {"CRITICAL / ALLOWABLE COLUMN STRESSES", ""},
+                            }));
     t.pump();
     EXPECT_EQ(t.row(10), "   1.000    120.000      2.000      31925     1.832      17430    Short");
     ASSERT_TRUE(walkRoad(t, {
-        {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
-        {"Enter  -P-  to print", "P"},
-        {"Enter  -P-  to print", "E"},
-        {"Enter choice by number", "2\r"},
-        {.shown = "                                  End", .row = 12},
-    }));
+                                {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+                                {"Enter  -P-  to print", "P"},
+                                {"Enter  -P-  to print", "E"},
+                                {"Enter choice by number", "2\r"},
+                                {.shown = "                                  End", .row = 12},
+                            }));
     const auto status = t.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
@@ -112,12 +112,12 @@ TEST(TerminalRoad, TableRoadPrintsTheGoldenHardCopy)
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
     ASSERT_TRUE(typeMaterial(t));
     ASSERT_TRUE(walkRoad(t, {
-        {"Are Values Correct", "Y\r"},
-        {"single column solution", "T\r"},
-        {"Enter lowest value", "1\r"},
-        {"Enter highest value", "200\r"},
-        {"Print hard copy", ""},
-    }));
+                                {"Are Values Correct", "Y\r"},
+                                {"single column solution", "T\r"},
+                                {"Enter lowest value", "1\r"},
+                                {"Enter highest value", "200\r"},
+                                {"Print hard copy", ""},
+                            }));
     t.pump();
     EXPECT_EQ(t.row(21), "          200        7155        1.917         3733       Slender");
     t.type("Y\r");
@@ -125,7 +125,8 @@ TEST(TerminalRoad, TableRoadPrintsTheGoldenHardCopy)
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
     const std::string printed = testing::withUnixLineEnds(readFile(printer));
-    EXPECT_TRUE(printed == testing::readGolden("hardcopy_1_200.txt")) << "the printed file differs from the golden hard copy";
+    EXPECT_TRUE(printed == testing::readGolden("hardcopy_1_200.txt"))
+        << "the printed file differs from the golden hard copy";
 }
 
 TEST(TerminalRoad, PrinterThatCannotBeOpenedEndsWithDeviceUnavailable)
@@ -133,10 +134,10 @@ TEST(TerminalRoad, PrinterThatCannotBeOpenedEndsWithDeviceUnavailable)
     PtyTerminal t({BRELKO42_BINARY}, withPrinter("/nonexistent-dir/printer.txt"));
     ASSERT_TRUE(typeMaterial(t));
     ASSERT_TRUE(walkRoad(t, {
-        {"Are Values Correct", "Y\rT\r"},
-        {"Enter lowest value", "1\r10\rY\r"},
-        {"Hit any key to return to system", ""},
-    }));
+                                {"Are Values Correct", "Y\rT\r"},
+                                {"Enter lowest value", "1\r10\rY\r"},
+                                {"Hit any key to return to system", ""},
+                            }));
     EXPECT_NE(t.screenText().find("Device unavailable in module BRELKO42 at address 1B42:"), std::string::npos)
         << t.screenText();
     std::this_thread::sleep_for(200ms);

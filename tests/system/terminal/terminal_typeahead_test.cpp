@@ -26,7 +26,10 @@ PtyOptions plainTerminal()
     return options;
 }
 
-std::size_t bellsIn(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\a')); }
+std::size_t bellsIn(std::string_view bytes)
+{
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\a'));
+}
 
 struct TogetherCase {
     const char* name;

@@ -62,8 +62,8 @@ std::string outcome(const std::string& term, const std::vector<std::string>& env
 
 struct SearchCase {
     const char* name;
-    fs::path inside;                   // where in the private folder the entry is compiled
-    std::vector<std::string> settings; // NAME=VALUE, DIR in a value standing for the private folder
+    fs::path inside;                    // where in the private folder the entry is compiled
+    std::vector<std::string> settings;  // NAME=VALUE, DIR in a value standing for the private folder
 };
 
 std::vector<std::string> withFolder(const std::vector<std::string>& settings, const fs::path& dir)
@@ -72,7 +72,8 @@ std::vector<std::string> withFolder(const std::vector<std::string>& settings, co
     for (const std::string& entry : settings) {
         const std::size_t equals = entry.find('=');
         std::string value = entry.substr(equals + 1);
-        for (std::size_t at = value.find("DIR"); at != std::string::npos; at = value.find("DIR", at + dir.string().size()))
+        for (std::size_t at = value.find("DIR"); at != std::string::npos;
+             at = value.find("DIR", at + dir.string().size()))
             value.replace(at, 3, dir.string());
         env.push_back(entry.substr(0, equals + 1) + value);
     }

@@ -72,11 +72,13 @@ public:
     }
     bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s)
     {
-        return waitUntil([&] {
-            for (const std::string& r : rows())
-                if (r.find(text) != std::string::npos) return true;
-            return false;
-        }, limit);
+        return waitUntil(
+            [&] {
+                for (const std::string& r : rows())
+                    if (r.find(text) != std::string::npos) return true;
+                return false;
+            },
+            limit);
     }
     bool waitForRow(int number, const std::string& text, std::chrono::milliseconds limit = 5s)
     {

@@ -53,8 +53,9 @@ TEST(PlainNumber, GivesTheAnswerReadersValueBitForBit)
 
 TEST(PlainNumber, ValuesOfASchedule)
 {
-    for (const char* text : {"29000", "29000000", "36", "50", "1", "0.65", "2.1", "168", "3.7", "3.70", "120.000",
-                             "-0", "0", "0.0", "-12.5", "+7", ".5", "5.", "16777216", "16777217", "1e1"}) {
+    for (const char* text :
+         {"29000", "29000000", "36",  "50",    "1",  "0.65", "2.1", "168",      "3.7",      "3.70", "120.000",
+          "-0",    "0",        "0.0", "-12.5", "+7", ".5",   "5.",  "16777216", "16777217", "1e1"}) {
         const std::optional<float> plain = readPlainNumber(text);
         if (!plain) continue;
         EXPECT_EQ(bitsOf(*plain), bitsOf(readNumberAnswer(text).value)) << text;
@@ -64,8 +65,26 @@ TEST(PlainNumber, ValuesOfASchedule)
 
 TEST(PlainNumber, LeavesEveryOtherFormToTheAnswerReader)
 {
-    for (const char* text : {"", "-", "+", ".", "-.", " 1", "1 ", "1e5", "1E5", "1d2", "1.5!", "2%", "1.2.3", "0x10",
-                             "1,5", "12345678901234567890", "0.00000000001", "100000000000", "nan", "inf"}) {
+    for (const char* text : {"",
+                             "-",
+                             "+",
+                             ".",
+                             "-.",
+                             " 1",
+                             "1 ",
+                             "1e5",
+                             "1E5",
+                             "1d2",
+                             "1.5!",
+                             "2%",
+                             "1.2.3",
+                             "0x10",
+                             "1,5",
+                             "12345678901234567890",
+                             "0.00000000001",
+                             "100000000000",
+                             "nan",
+                             "inf"}) {
         EXPECT_FALSE(readPlainNumber(text).has_value()) << "\"" << text << "\"";
     }
 }

@@ -112,7 +112,8 @@ TEST(Prompts, RefusedAnswersAreAskedAgainBelowTheirMessages)
         f.keys.line("7");
         EXPECT_EQ(promptInteger(f.console, "n"), 7) << c.typed;
         for (std::size_t i = 0; i < c.rows.size(); ++i)
-            EXPECT_EQ(f.console.screen.rowText(static_cast<int>(i) + 1), c.rows[i] + (i + 1 == c.rows.size() ? " 7" : ""))
+            EXPECT_EQ(f.console.screen.rowText(static_cast<int>(i) + 1),
+                      c.rows[i] + (i + 1 == c.rows.size() ? " 7" : ""))
                 << c.typed << " row " << i + 1;
     }
 }
@@ -140,8 +141,12 @@ TEST(WaitKey, GivesTheKeysCharacterWithoutEcho)
         Key key;
         std::string text;
     } cases[] = {
-        {Key::printable(U'Y'), "Y"},  {Key::printable(U'y'), "y"},       {Key::of(KeyCode::Enter), "\r"},
-        {Key::of(KeyCode::Escape), "\x1b"}, {Key::control(3), "\x03"}, {Key::of(KeyCode::NoCharacter), std::string(1, '\0')},
+        {Key::printable(U'Y'), "Y"},
+        {Key::printable(U'y'), "y"},
+        {Key::of(KeyCode::Enter), "\r"},
+        {Key::of(KeyCode::Escape), "\x1b"},
+        {Key::control(3), "\x03"},
+        {Key::of(KeyCode::NoCharacter), std::string(1, '\0')},
         {Key::of(KeyCode::Left), std::string(1, '\0')},
     };
     for (const auto& c : cases) {

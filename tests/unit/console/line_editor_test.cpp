@@ -20,16 +20,26 @@ namespace {
 std::vector<Key> keysOf(const std::string& script)
 {
     static const std::map<std::string, Key> named = {
-        {"Enter", Key::of(KeyCode::Enter)},       {"BS", Key::of(KeyCode::Backspace)},
-        {"Del", Key::of(KeyCode::Delete)},        {"Left", Key::of(KeyCode::Left)},
-        {"Right", Key::of(KeyCode::Right)},       {"Up", Key::of(KeyCode::Up)},
-        {"Down", Key::of(KeyCode::Down)},         {"Home", Key::of(KeyCode::Home)},
-        {"End", Key::of(KeyCode::End)},           {"CLeft", Key::of(KeyCode::CtrlLeft)},
-        {"CRight", Key::of(KeyCode::CtrlRight)},  {"CEnd", Key::of(KeyCode::CtrlEnd)},
-        {"Esc", Key::of(KeyCode::Escape)},        {"Ins", Key::of(KeyCode::Insert)},
-        {"Tab", Key::of(KeyCode::Tab)},           {"Break", Key::of(KeyCode::Break)},
-        {"CEnter", Key::of(KeyCode::CtrlEnter)},  {"NoChar", Key::of(KeyCode::NoCharacter)},
-        {"Ctrl-A", Key::control(1)},              {"Ctrl-T", Key::control(20)},
+        {"Enter", Key::of(KeyCode::Enter)},
+        {"BS", Key::of(KeyCode::Backspace)},
+        {"Del", Key::of(KeyCode::Delete)},
+        {"Left", Key::of(KeyCode::Left)},
+        {"Right", Key::of(KeyCode::Right)},
+        {"Up", Key::of(KeyCode::Up)},
+        {"Down", Key::of(KeyCode::Down)},
+        {"Home", Key::of(KeyCode::Home)},
+        {"End", Key::of(KeyCode::End)},
+        {"CLeft", Key::of(KeyCode::CtrlLeft)},
+        {"CRight", Key::of(KeyCode::CtrlRight)},
+        {"CEnd", Key::of(KeyCode::CtrlEnd)},
+        {"Esc", Key::of(KeyCode::Escape)},
+        {"Ins", Key::of(KeyCode::Insert)},
+        {"Tab", Key::of(KeyCode::Tab)},
+        {"Break", Key::of(KeyCode::Break)},
+        {"CEnter", Key::of(KeyCode::CtrlEnter)},
+        {"NoChar", Key::of(KeyCode::NoCharacter)},
+        {"Ctrl-A", Key::control(1)},
+        {"Ctrl-T", Key::control(20)},
         {"Ctrl-Z", Key::control(26)},
     };
     std::vector<Key> keys;
@@ -148,14 +158,16 @@ TEST(LineEditor, CharacterKeysOfControlCodePointsAreRefused)
     for (char32_t c : refused) {
         LineEditor editor;
         run(editor, keysOf("ab{Left}"));
-        EXPECT_EQ(editor.apply(Key::printable(c)), EditOutcome::Beep) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+        EXPECT_EQ(editor.apply(Key::printable(c)), EditOutcome::Beep)
+            << "U+" << std::hex << static_cast<std::uint32_t>(c);
         EXPECT_EQ(editor.text(), "ab") << "U+" << std::hex << static_cast<std::uint32_t>(c);
         EXPECT_EQ(editor.cursor(), 1u) << "U+" << std::hex << static_cast<std::uint32_t>(c);
     }
     const char32_t accepted[] = {32, 126, 160, 0xFC, 0x2014, 0xFFFD, 0x1F600};
     for (char32_t c : accepted) {
         LineEditor editor;
-        EXPECT_EQ(editor.apply(Key::printable(c)), EditOutcome::Continue) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+        EXPECT_EQ(editor.apply(Key::printable(c)), EditOutcome::Continue)
+            << "U+" << std::hex << static_cast<std::uint32_t>(c);
         EXPECT_EQ(editor.line(), std::u32string(1, c)) << "U+" << std::hex << static_cast<std::uint32_t>(c);
     }
 }
@@ -269,9 +281,9 @@ Key randomKey(std::mt19937& random)
     if (kind < 800) return Key::of(KeyCode::End);
     // Every other key code, evenly.
     const KeyCode others[] = {
-        KeyCode::Enter,    KeyCode::Backspace, KeyCode::Delete, KeyCode::Left,     KeyCode::Right,
-        KeyCode::Up,       KeyCode::Down,      KeyCode::Home,   KeyCode::CtrlLeft, KeyCode::CtrlRight,
-        KeyCode::Insert,   KeyCode::Tab,       KeyCode::Break,  KeyCode::CtrlEnter, KeyCode::NoCharacter,
+        KeyCode::Enter,  KeyCode::Backspace, KeyCode::Delete, KeyCode::Left,      KeyCode::Right,
+        KeyCode::Up,     KeyCode::Down,      KeyCode::Home,   KeyCode::CtrlLeft,  KeyCode::CtrlRight,
+        KeyCode::Insert, KeyCode::Tab,       KeyCode::Break,  KeyCode::CtrlEnter, KeyCode::NoCharacter,
     };
     const auto pick = std::uniform_int_distribution<std::size_t>(0, std::size(others) - 1)(random);
     return Key::of(others[pick]);

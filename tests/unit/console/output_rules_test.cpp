@@ -32,8 +32,11 @@ TEST(OutputRules, TableHeadingsStartInTheirColumns)
         const char* text;
         Separator separator;
         int expectedStart;
-    } items[] = {{"   KL/r   ", Separator::None, 8}, {"    Scr   ", Separator::Zone, 18}, {"      FS   ", Separator::Zone, 29},
-                 {"    Fa   ", Separator::Zone, 43}, {"  Type   ", Separator::NewLine, 57}};
+    } items[] = {{"   KL/r   ", Separator::None, 8},
+                 {"    Scr   ", Separator::Zone, 18},
+                 {"      FS   ", Separator::Zone, 29},
+                 {"    Fa   ", Separator::Zone, 43},
+                 {"  Type   ", Separator::NewLine, 57}};
     for (const auto& item : items) {
         EXPECT_EQ(f.console.screen.column(), item.expectedStart) << item.text;
         writeText(f.console, item.text, item.separator);
@@ -183,8 +186,16 @@ TEST(OutputRules, PrinterGetsAQuestionMarkForEachBadByte)
         const char* screen;
         const char* paper;
     } cases[] = {
-        {"A\xe9" "B", "A\uFFFD" "B", "A?B"},
-        {"\xe2\x82" "C", "\uFFFD\uFFFD" "C", "??C"},
+        {"A\xe9"
+         "B",
+         "A\uFFFD"
+         "B",
+         "A?B"},
+        {"\xe2\x82"
+         "C",
+         "\uFFFD\uFFFD"
+         "C",
+         "??C"},
         {"caf\xc3\xa9", "caf\u00e9", "caf\xc3\xa9"},
         {"\xef\xbf\xbd", "\uFFFD", "?"},
     };

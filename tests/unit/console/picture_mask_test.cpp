@@ -91,8 +91,7 @@ TEST(PictureTest, SystemMasks)
         {"ratio", "      #.###  ", {0.866f}, "      0.866  "},
         {"row", "     ######  ", {I16{200}}, "        200  "},
         {"label", " & ", {Text{"Slender"}}, " Slender "},
-        {"seven texts", "&", {Text{"a"}, Text{"b"}, Text{""}, Text{"dd"}, Text{"e"}, Text{"f"}, Text{"g"}},
-         "abddefg"},
+        {"seven texts", "&", {Text{"a"}, Text{"b"}, Text{""}, Text{"dd"}, Text{"e"}, Text{"f"}, Text{"g"}}, "abddefg"},
         {"type", "     & ", {Text{"Short"}}, "     Short "},
     });
 }
@@ -198,11 +197,11 @@ TEST(PictureTest, MaskGrammar)
         {"comma before a field is a literal", ",##", {I16{5}}, ", 5"},
         {"comma after a field is a literal", "##,", {I16{5}}, " 5,"},
         {"comma after the point is a literal", "#.#,#", {1.25f, 2.0f}, "1.3,2"},
-        {"a field of 24 characters is allowed", "######################.#", {1.0f},
-         std::string(21, ' ') + "1.0"},
+        {"a field of 24 characters is allowed", "######################.#", {1.0f}, std::string(21, ' ') + "1.0"},
         {"other characters are literals", "x#*", {I16{7}}, "x7*"},
         {"UTF-8 literals pass through", "é#→", {I16{7}}, "é7→"},
-        {"long literals and a long text", "                    &                 ",
+        {"long literals and a long text",
+         "                    &                 ",
          {Text{"a text of more than sixteen characters"}},
          std::string(20, ' ') + "a text of more than sixteen characters" + std::string(17, ' ')},
     });
@@ -473,8 +472,8 @@ std::vector<std::string> mismatchesThrough(const MaskUnderTest& mask, const std:
             text.substr(mask.before.size(), field.size()) == field && text.ends_with(mask.after)) {
             continue;
         }
-        mismatches.push_back(describe(static_cast<float>(value)) + " through \"" + mask.text + "\" wrote \"" +
-                             written + "\", expected \"" + mask.before + field + mask.after + "\"");
+        mismatches.push_back(describe(static_cast<float>(value)) + " through \"" + mask.text + "\" wrote \"" + written +
+                             "\", expected \"" + mask.before + field + mask.after + "\"");
         if (mismatches.size() == 10) break;
     }
     return mismatches;
@@ -555,12 +554,43 @@ TEST(PictureShortcutTest, AroundHalvesOfThousandths)
 
 TEST(PictureShortcutTest, PowersOfTenAndWorkedValues)
 {
-    std::vector<float> values = {2.5f,   120.0f, 0.75f,   12345.6f, 23.0f / 12.0f, 12.5f,  21456.78f, 0.0f,
-                                 1000.0f, 36000.0f, 100000.0f, 5.0f, 1.6667f, 99.9996f, 9.9996f, 4.0005f,
-                                 2.0005f, 0.0625f, 0.0005f, 0.0004f, 0.4f, 0.5f, 0.25f, 1e12f, 123456789.0f,
-                                 9999999.0f, 1e20f, 29000000.0f, 31924.79f, 1.831632f, 17429.69f, 11180.39f,
-                                 1.916667f, 5833.249f, std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+    std::vector<float> values = {2.5f,
+                                 120.0f,
+                                 0.75f,
+                                 12345.6f,
+                                 23.0f / 12.0f,
+                                 12.5f,
+                                 21456.78f,
+                                 0.0f,
+                                 1000.0f,
+                                 36000.0f,
+                                 100000.0f,
+                                 5.0f,
+                                 1.6667f,
+                                 99.9996f,
+                                 9.9996f,
+                                 4.0005f,
+                                 2.0005f,
+                                 0.0625f,
+                                 0.0005f,
+                                 0.0004f,
+                                 0.4f,
+                                 0.5f,
+                                 0.25f,
+                                 1e12f,
+                                 123456789.0f,
+                                 9999999.0f,
+                                 1e20f,
+                                 29000000.0f,
+                                 31924.79f,
+                                 1.831632f,
+                                 17429.69f,
+                                 11180.39f,
+                                 1.916667f,
+                                 5833.249f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min()};
     for (int exponent = -45; exponent <= 38; ++exponent) addAround(values, std::pow(10.0, exponent), 2);
     expectSameAsReference(withNegatives(values), "powers of ten and worked values");
 }

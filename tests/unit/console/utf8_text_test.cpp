@@ -39,9 +39,18 @@ TEST(Utf8, EachFormsEdgesAndEveryBadByteAsOneReplacement)
         {"the last code point", "\xf4\x8f\xbf\xbf", U"\U0010ffff"},
         {"beyond the last code point", "\xf4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
         {"the lead F5", "\xf5\x80\x80\x80", {kBad, kBad, kBad, kBad}},
-        {"the lead FF", "A\xff" "B", {U'A', kBad, U'B'}},
-        {"a continuation alone", "\x80" "A", {kBad, U'A'}},
-        {"a sequence cut by a letter", "\xe2\x82" "A", {kBad, kBad, U'A'}},
+        {"the lead FF",
+         "A\xff"
+         "B",
+         {U'A', kBad, U'B'}},
+        {"a continuation alone",
+         "\x80"
+         "A",
+         {kBad, U'A'}},
+        {"a sequence cut by a letter",
+         "\xe2\x82"
+         "A",
+         {kBad, kBad, U'A'}},
         {"a sequence cut by the end", "A\xf0\x9f\x98", {U'A', kBad, kBad, kBad}},
         {"a lead after a lead", "\xc3\xc3\xa9", {kBad, U'\u00e9'}},
     };
@@ -84,8 +93,9 @@ TEST(Utf8, APrintedReportCountsALongNameBeyondAsciiInCharacters)
     const std::string printed = testing::withUnixLineEnds(run.printer.bytes);
     // The identification fits after its label; the name does not, so it starts a line of its
     // own and runs on in lines of 80 characters.
-    const std::string expected = "    Column Identification:  " + id + "\n" + "    Material:  \n" + repeated("\xc3\xa9", 80) +
-                                 "\n" + repeated("\xc3\xa9", 80) + "\n" + repeated("\xc3\xa9", 40) + "\n";
+    const std::string expected = "    Column Identification:  " + id + "\n" + "    Material:  \n" +
+                                 repeated("\xc3\xa9", 80) + "\n" + repeated("\xc3\xa9", 80) + "\n" +
+                                 repeated("\xc3\xa9", 40) + "\n";
     EXPECT_NE(printed.find(expected), std::string::npos) << printed;
 }
 

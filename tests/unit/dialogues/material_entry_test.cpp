@@ -109,7 +109,8 @@ TEST(RunChoice, WrongLetterShowsTheMessageAndAsksAgain)
         run.run();
         const auto& screen = shownFromEnd(run, 0);
         EXPECT_EQ(screen[15], "           Letter entered must be  C  or  T .") << wrong;
-        std::string expected = "           Enter  - T -  to obtain a table of allowable stresses  ? " + std::string(wrong);
+        std::string expected =
+            "           Enter  - T -  to obtain a table of allowable stresses  ? " + std::string(wrong);
         while (expected.back() == ' ') expected.pop_back();
         EXPECT_EQ(screen[11], expected) << wrong;
     }
@@ -145,8 +146,8 @@ TEST(BreakKey, CtrlCAtAPromptEndsWithTheBreakReport)
     ScriptedRun run;
     run.keys.type(" ");
     run.keys.type("Steel\x03");
-    run.keys.later();  // past the discard at the break
-    run.keys.later();  // past the discard before the closing prompt's wait
+    run.keys.later();    // past the discard at the break
+    run.keys.later();    // past the discard before the closing prompt's wait
     run.keys.type("x");  // the key after "Hit any key to return to system"
     run.run();
     EXPECT_EQ(run.result.outcome, RunOutcome::Finished);
@@ -172,11 +173,12 @@ TEST(BreakKey, RedirectedScreenGetsNoClosingPrompt)
 TEST(BreakKey, KeysTypedBeforeTheClosingPromptDoNotEndItsWait)
 {
     ScriptedRun run;
-    run.keys.type(" \x03" "abc");
+    run.keys.type(
+        " \x03"
+        "abc");
     run.run();
     EXPECT_EQ(run.result.outcome, RunOutcome::InputEnded) << "the typed keys were discarded, so the wait ran dry";
 }
-
 
 TEST(CcComputation, FaultsEndTheRunRightAfterTheConfirmation)
 {

@@ -50,8 +50,8 @@ struct Outcome {
 struct Question {
     const char* name;
     std::function<void(ScriptedRun&)> reach;
-    bool singleKey;  // answered by a key alone, not a line
-    std::string letters;  // the letters it takes, in both cases
+    bool singleKey;                 // answered by a key alone, not a line
+    std::string letters;            // the letters it takes, in both cases
     std::vector<Outcome> outcomes;  // one for each of its letters' upper case, then the refusal
 };
 
@@ -101,7 +101,9 @@ TEST(MenuLetters, EveryLetterInBothCasesAtEveryQuestion)
          },
          false,
          "YN",
-         {{"Y", "paper:Critical / Allowable  Column Stresses"}, {"N", "1.  Print Registration Form"}, {"refused", "Print hard copy ?"}}},
+         {{"Y", "paper:Critical / Allowable  Column Stresses"},
+          {"N", "1.  Print Registration Form"},
+          {"refused", "Print hard copy ?"}}},
         {"the material's confirmation",
          [](ScriptedRun& run) { typeMaterialLines(run); },
          false,
@@ -140,8 +142,7 @@ TEST(MenuLetters, EveryLetterInBothCasesAtEveryQuestion)
     for (const Question& question : questions) {
         for (char upper = 'A'; upper <= 'Z'; ++upper) {
             const std::size_t taken = question.letters.find(upper);
-            const std::string expected =
-                taken == std::string::npos ? "refused" : question.outcomes[taken].name;
+            const std::string expected = taken == std::string::npos ? "refused" : question.outcomes[taken].name;
             for (const char letter : {upper, static_cast<char>(upper - 'A' + 'a')}) {
                 ScriptedRun run;
                 question.reach(run);

@@ -105,12 +105,13 @@ TEST_P(EveryByte, FailureEndsWithItsReportAndAPrefixOfThePrintout)
 
 INSTANTIATE_TEST_SUITE_P(
     PrinterFaults, EveryByte,
-    ::testing::Values(Failure{RunError::OutOfPaper, "OutOfPaper", "Out of paper in module BRELKO42 at address 1B42:0756"},
-                      Failure{RunError::DeviceIOError, "DeviceIOError", "Device I/O error in module BRELKO42 at address 1B42:0756"},
-                      Failure{RunError::DeviceTimeout, "DeviceTimeout", "Device timeout in module BRELKO42 at address 1B42:0756"},
-                      Failure{RunError::DeviceFault, "DeviceFault", "Device fault in module BRELKO42 at address 1B42:0756"},
-                      Failure{RunError::DeviceUnavailable, "DeviceUnavailable",
-                              "Device unavailable in module BRELKO42 at address 1B42:0756"}),
+    ::testing::Values(
+        Failure{RunError::OutOfPaper, "OutOfPaper", "Out of paper in module BRELKO42 at address 1B42:0756"},
+        Failure{RunError::DeviceIOError, "DeviceIOError", "Device I/O error in module BRELKO42 at address 1B42:0756"},
+        Failure{RunError::DeviceTimeout, "DeviceTimeout", "Device timeout in module BRELKO42 at address 1B42:0756"},
+        Failure{RunError::DeviceFault, "DeviceFault", "Device fault in module BRELKO42 at address 1B42:0756"},
+        Failure{RunError::DeviceUnavailable, "DeviceUnavailable",
+                "Device unavailable in module BRELKO42 at address 1B42:0756"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST(PrinterFaults, PrinterThatCannotBeOpenedEndsAtTheFirstPrinting)

@@ -40,8 +40,10 @@ TEST(ResultScreen, WorkedExamplesAsGoldenScreens)
     const struct {
         const char *K, *L, *r, *golden, *row10;
     } cases[] = {
-        {"1", "120", "2", "result_short.txt", "   1.000    120.000      2.000      31925     1.832      17430    Short"},
-        {"1", "240", "1.5", "result_slender.txt", "   1.000    240.000      1.500      11180     1.917       5833    Slender"},
+        {"1", "120", "2", "result_short.txt",
+         "   1.000    120.000      2.000      31925     1.832      17430    Short"},
+        {"1", "240", "1.5", "result_slender.txt",
+         "   1.000    240.000      1.500      11180     1.917       5833    Slender"},
     };
     for (const auto& c : cases) {
         ScriptedRun run;
@@ -145,10 +147,10 @@ TEST(PrintedReport, LongIdentificationAndNamePrintWholeByTheLineRules)
     const std::string printed = withUnixLineEnds(run.printer.bytes);
     // Too long for the rest of its line, each text starts on a line of its own and runs on
     // in lines of 80 characters, the printer ending each full line itself.
-    const std::string expectedId = "    Column Identification:  \n" + std::string(80, 'i') + "\n" + std::string(80, 'i') +
-                                   "\n" + std::string(40, 'i') + "\n";
-    const std::string expectedName = "    Material:  \n" + std::string(80, 'n') + "\n" + std::string(80, 'n') + "\n" +
-                                     std::string(40, 'n') + "\n";
+    const std::string expectedId = "    Column Identification:  \n" + std::string(80, 'i') + "\n" +
+                                   std::string(80, 'i') + "\n" + std::string(40, 'i') + "\n";
+    const std::string expectedName =
+        "    Material:  \n" + std::string(80, 'n') + "\n" + std::string(80, 'n') + "\n" + std::string(40, 'n') + "\n";
     EXPECT_NE(printed.find(expectedId + expectedName), std::string::npos) << printed;
 }
 
@@ -163,7 +165,8 @@ TEST(PrintedReport, RegistrationFormHas63Lines)
     const auto& setUp = run.display.shownScreens.at(run.display.shownScreens.size() - 2);
     EXPECT_EQ(joined(setUp), std::string(11, '\n') + std::string(26, ' ') + "Set up your printer\n\n" +
                                  std::string(26, ' ') + "Press any key to begin\n");
-    EXPECT_EQ(lastShown(run)[9], "                        Enter  -R-  to rerun") << "the form leads back to the review menu";
+    EXPECT_EQ(lastShown(run)[9], "                        Enter  -R-  to rerun")
+        << "the form leads back to the review menu";
     const std::string printed = withUnixLineEnds(run.printer.bytes);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 63);
     expectGolden("registration_form.txt", printed);
@@ -196,7 +199,8 @@ TEST(ClosingMenu, ChoicesAsScriptedDialogues)
         if (c.ended) {
             EXPECT_EQ(run.screenText(), std::string(11, '\n') + std::string(34, ' ') + "End\n") << c.name;
         } else if (!c.printed) {
-            EXPECT_EQ(lastShown(run)[9], "                        Enter  -R-  to rerun") << c.name << ": back at the review menu";
+            EXPECT_EQ(lastShown(run)[9], "                        Enter  -R-  to rerun")
+                << c.name << ": back at the review menu";
         }
     }
 }
@@ -299,7 +303,10 @@ TEST(SolveFaults, EndTheRunWithTheirMessageAndNothingStored)
 {
     const struct {
         const char *L, *r, *message;
-    } cases[] = {{"120", "0", "Division by zero"}, {"0", "0", "Overflow"}, {"1E30", "1E-30", "Overflow"}, {"120", "", "Division by zero"}};
+    } cases[] = {{"120", "0", "Division by zero"},
+                 {"0", "0", "Overflow"},
+                 {"1E30", "1E-30", "Overflow"},
+                 {"120", "", "Division by zero"}};
     for (const auto& c : cases) {
         ScriptedRun run;
         typeColumn(run, "1", c.L, c.r);

@@ -131,7 +131,8 @@ TEST(RangeEntry, UnreadableAnswerIsAskedAgainWithoutAStartOver)
     EXPECT_EQ(run.row(8), "           Enter lowest value of KL/r  ? abc");
     EXPECT_EQ(run.row(9), "");
     EXPECT_EQ(run.row(11), "Enter lowest value of KL/r  ? 10") << "asked again below the message";
-    EXPECT_EQ(run.row(10), "Redo from sEnter highest value of KL/r  ? 40000") << "the highest prompt keeps its fixed place";
+    EXPECT_EQ(run.row(10), "Redo from sEnter highest value of KL/r  ? 40000")
+        << "the highest prompt keeps its fixed place";
     EXPECT_EQ(run.row(12), "Overflow");
     EXPECT_EQ(run.row(13), "Redo from start");
     EXPECT_EQ(run.row(14), "Enter highest value of KL/r  ?");
@@ -153,7 +154,8 @@ TEST(HardCopyQuestion, NoLeadsToTheClosingMenuAndTheQuestionComesBack)
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 63 + 11 + 2) << "the form, then the table";
     EXPECT_EQ(printed.find("REGISTRATION FORM"), 31u + 2u);
     const auto& afterForm = run.display.shownScreens.back();
-    EXPECT_EQ(afterForm[14].rfind("     Print hard copy ?     Y/N  ?", 0), 0u) << "asked again on row 15, below the set-up lines";
+    EXPECT_EQ(afterForm[14].rfind("     Print hard copy ?     Y/N  ?", 0), 0u)
+        << "asked again on row 15, below the set-up lines";
     EXPECT_EQ(afterForm[13], "                          Press any key to begin");
 }
 

@@ -145,14 +145,14 @@ TEST(TitleFrame, TextCellsAreBlack)
 TEST(GraphicsFrameTest, TileColourBits)
 {
     TilePattern pattern{};
-    pattern[0] = 0x80;        // row 0, bit 0 of the leftmost pixel
-    pattern[4 + 3] = 0x01;    // row 1, bit 3 of the rightmost pixel
-    pattern[8 + 1] = 0x40;    // row 2, bit 1 of the second pixel
-    pattern[8 + 2] = 0x40;    // row 2, bit 2 of the second pixel
+    pattern[0] = 0x80;      // row 0, bit 0 of the leftmost pixel
+    pattern[4 + 3] = 0x01;  // row 1, bit 3 of the rightmost pixel
+    pattern[8 + 1] = 0x40;  // row 2, bit 1 of the second pixel
+    pattern[8 + 2] = 0x40;  // row 2, bit 2 of the second pixel
     const PixelCase cases[] = {
-        {"leftmost of row 0", 0, 0, 1},     {"next pixel of row 0", 1, 0, 0},  {"repeats across", 8, 0, 1},
-        {"repeats down", 16, 4, 1},         {"rightmost of row 1", 7, 1, 8},   {"leftmost of row 1", 0, 1, 0},
-        {"two bits of row 2", 9, 6, 6},     {"row 3 is empty", 0, 3, 0},
+        {"leftmost of row 0", 0, 0, 1}, {"next pixel of row 0", 1, 0, 0}, {"repeats across", 8, 0, 1},
+        {"repeats down", 16, 4, 1},     {"rightmost of row 1", 7, 1, 8},  {"leftmost of row 1", 0, 1, 0},
+        {"two bits of row 2", 9, 6, 6}, {"row 3 is empty", 0, 3, 0},
     };
     for (const PixelCase& c : cases) {
         EXPECT_EQ(tileColour(pattern, c.x, c.y), c.colour) << c.name;
@@ -326,10 +326,7 @@ std::string firstDifference(const GraphicsFrame& actual, const GraphicsFrame& ex
     return "frames differ outside their pixels";
 }
 
-TEST(TitleFrame, SameAsWithTheReferenceFills)
-{
-    EXPECT_EQ(firstDifference(titleFrame(), reference::titleFrame()), "");
-}
+TEST(TitleFrame, SameAsWithTheReferenceFills) { EXPECT_EQ(firstDifference(titleFrame(), reference::titleFrame()), ""); }
 
 // A random scene: outlines of rectangles and ellipses, most in the border colour, some reaching
 // past the frame, and in some scenes scattered pixels that break the region into many short

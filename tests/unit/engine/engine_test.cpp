@@ -36,10 +36,7 @@ constexpr float kReferenceCc = std::bit_cast<float>(0x42FC32C8u);  // 126.09918
 constexpr float kFiveThirds = std::bit_cast<float>(0x3FD55555u);
 constexpr float kTwentyThreeTwelfths = std::bit_cast<float>(0x3FF55555u);
 
-std::uint32_t bitsOf(float value)
-{
-    return std::bit_cast<std::uint32_t>(value);
-}
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 std::string describe(const FatalError& fault)
 {
@@ -74,20 +71,11 @@ struct Outcome {
     std::optional<RunError> fault;
 };
 
-Outcome gives(std::uint32_t bits)
-{
-    return {bits, std::nullopt};
-}
+Outcome gives(std::uint32_t bits) { return {bits, std::nullopt}; }
 
-Outcome gives(float value)
-{
-    return {bitsOf(value), std::nullopt};
-}
+Outcome gives(float value) { return {bitsOf(value), std::nullopt}; }
 
-Outcome faults(RunError error)
-{
-    return {std::nullopt, error};
-}
+Outcome faults(RunError error) { return {std::nullopt, error}; }
 
 void expectOutcome(const std::function<float()>& call, const Outcome& expected, FailurePlace place)
 {
@@ -150,8 +138,8 @@ TEST(CheckedArithmetic, FaultsAndValues)
         {"1 <= NaN", [] { return checkedLessOrEqual(1, kNaN, kAnyPlace) ? 1.0 : 0.0; }, none, E::Overflow},
         {"-0 <= 0", [] { return checkedLessOrEqual(-0.0, 0, kAnyPlace) ? 1.0 : 0.0; }, 1.0, none},
         {"store largest single", [] { return storeSingle(kSingleMax, kAnyPlace); }, kSingleMax, none},
-        {"store just below the rounding to infinity",
-         [] { return storeSingle(0x1.fffffefffffffp127, kAnyPlace); }, kSingleMax, none},
+        {"store just below the rounding to infinity", [] { return storeSingle(0x1.fffffefffffffp127, kAnyPlace); },
+         kSingleMax, none},
         {"store half an ulp above the largest single", [] { return storeSingle(0x1.ffffffp127, kAnyPlace); }, none,
          E::Overflow},
         {"store -1e39", [] { return storeSingle(-1e39, kAnyPlace); }, none, E::Overflow},
@@ -181,10 +169,14 @@ TEST(RunErrors, EachErrorHasItsOwnMessage)
 {
     using E = RunError;
     const std::pair<RunError, const char*> cases[] = {
-        {E::IllegalFunctionCall, "Illegal function call"}, {E::Overflow, "Overflow"},
-        {E::DivisionByZero, "Division by zero"},           {E::TypeMismatch, "Type mismatch"},
-        {E::DeviceTimeout, "Device timeout"},              {E::DeviceFault, "Device fault"},
-        {E::OutOfPaper, "Out of paper"},                   {E::DeviceIOError, "Device I/O error"},
+        {E::IllegalFunctionCall, "Illegal function call"},
+        {E::Overflow, "Overflow"},
+        {E::DivisionByZero, "Division by zero"},
+        {E::TypeMismatch, "Type mismatch"},
+        {E::DeviceTimeout, "Device timeout"},
+        {E::DeviceFault, "Device fault"},
+        {E::OutOfPaper, "Out of paper"},
+        {E::DeviceIOError, "Device I/O error"},
         {E::DeviceUnavailable, "Device unavailable"},
     };
     for (const auto& [error, message] : cases) EXPECT_EQ(messageOf(error), message);
@@ -375,8 +367,8 @@ TEST(ColumnStresses, SpecialInputsWithAValue)
          fiveThirds, 0x46A8C000},
         {"KL/r infinite: no elastic stress left", kInf, kReferenceCc, kReferenceE, kReferenceFy, kSlenderLabel, 0,
          slenderFS, 0},
-        {"Cc infinite: no reduction of Fy", 60.0f, kInf, kReferenceE, kReferenceFy, kShortLabel, 0x470CA000,
-         fiveThirds, 0x46A8C000},
+        {"Cc infinite: no reduction of Fy", 60.0f, kInf, kReferenceE, kReferenceFy, kShortLabel, 0x470CA000, fiveThirds,
+         0x46A8C000},
         {"Fy negative zero stores +0", 60.0f, kReferenceCc, kReferenceE, -0.0f, kShortLabel, 0, 0x3FEA72EB, 0},
         {"Fy negative keeps its sign", 60.0f, kReferenceCc, kReferenceE, -kReferenceFy, kShortLabel,
          reducedFy | 0x80000000u, 0x3FEA72EB, 0xC6882B63},
@@ -480,19 +472,17 @@ TEST(SlendernessRatio, ValuesAndFaults)
 // ---- no special input leaves a NaN, an infinity or a negative zero behind ----
 
 constexpr std::array kSpecialFloats = {
-    0.0f, -0.0f, kDenormMin, -kDenormMin, std::numeric_limits<float>::min(), 1.0f, -1.0f, 60.0f, kReferenceCc,
-    200.0f, 36000.0f, 29e6f, kSingleMax, -kSingleMax, kInf, -kInf, kNaN,
+    0.0f,     -0.0f, kDenormMin, -kDenormMin,  std::numeric_limits<float>::min(),
+    1.0f,     -1.0f, 60.0f,      kReferenceCc, 200.0f,
+    36000.0f, 29e6f, kSingleMax, -kSingleMax,  kInf,
+    -kInf,    kNaN,
 };
 
-bool isSoundStoredValue(float value)
-{
-    return std::isfinite(value) && !(value == 0 && std::signbit(value));
-}
+bool isSoundStoredValue(float value) { return std::isfinite(value) && !(value == 0 && std::signbit(value)); }
 
 bool isArithmeticFault(RunError error)
 {
-    return error == RunError::DivisionByZero || error == RunError::Overflow ||
-           error == RunError::IllegalFunctionCall;
+    return error == RunError::DivisionByZero || error == RunError::Overflow || error == RunError::IllegalFunctionCall;
 }
 
 std::string inputs(std::initializer_list<float> values)
@@ -532,9 +522,8 @@ TEST(SpecialInputs, EveryCombinationGivesASoundValueOrAFault)
                     try {
                         const ColumnStresses result = columnStresses(KLr, Cc, E, Fy);
                         ++values;
-                        const bool soundValues =
-                            isSoundStoredValue(result.Scr) && isSoundStoredValue(result.FS) &&
-                            isSoundStoredValue(result.Fa);
+                        const bool soundValues = isSoundStoredValue(result.Scr) && isSoundStoredValue(result.FS) &&
+                                                 isSoundStoredValue(result.Fa);
                         const std::string_view side = KLr <= Cc ? kShortLabel : kSlenderLabel;
                         EXPECT_TRUE(soundValues && result.typeLabel == side) << inputs({KLr, Cc, E, Fy});
                     } catch (const FatalError& fault) {

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Layer {
-    std::string folder;               // under src/; "." for src/main.cpp
+    std::string folder;                // under src/; "." for src/main.cpp
     std::set<std::string> mayInclude;  // folders besides its own
 };
 
@@ -56,8 +56,8 @@ bool mayInclude(const std::string& from, const std::string& to)
 {
     const Layer* source = layerOf(from);
     const Layer* target = layerOf(to);
-    return source != nullptr && target != nullptr
-           && (target == source || source->mayInclude.count(target->folder) != 0);
+    return source != nullptr && target != nullptr &&
+           (target == source || source->mayInclude.count(target->folder) != 0);
 }
 
 TEST(IncludeLayers, TheRuleRefusesWhatClimbs)
@@ -109,8 +109,8 @@ TEST(IncludeLayers, NoIncludeUnderSrcClimbsBackUp)
             // A name without a folder is beside the source (a generated header, a library's own).
             if (!named.has_parent_path()) continue;
             const std::string to = named.parent_path().generic_string();
-            EXPECT_TRUE(mayInclude(from, to)) << fs::relative(path, src).generic_string() << ":" << number << " includes "
-                                              << named.generic_string();
+            EXPECT_TRUE(mayInclude(from, to))
+                << fs::relative(path, src).generic_string() << ":" << number << " includes " << named.generic_string();
         }
     }
     EXPECT_GT(files, 100u) << "the sources were found under " << src;

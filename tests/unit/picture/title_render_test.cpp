@@ -43,36 +43,77 @@ TEST(GraphicsDetection, TableOfAnswers)
 {
     const DetectionCase cases[] = {
         {"xterm as vt340, window in pixels", "xterm", kXtermVt340, 800, 500, {GraphicsMode::Sixel, 10, 20}},
-        {"xterm as vt340, cell from CSI 16 t", "xterm", "\x1b[6;17;9t" + kXtermVt340, 0, 0, {GraphicsMode::Sixel, 9, 17}},
-        {"window pixels before the answer", "xterm", "\x1b[6;17;9t" + kXtermVt340, 960, 500, {GraphicsMode::Sixel, 12, 20}},
+        {"xterm as vt340, cell from CSI 16 t",
+         "xterm",
+         "\x1b[6;17;9t" + kXtermVt340,
+         0,
+         0,
+         {GraphicsMode::Sixel, 9, 17}},
+        {"window pixels before the answer",
+         "xterm",
+         "\x1b[6;17;9t" + kXtermVt340,
+         960,
+         500,
+         {GraphicsMode::Sixel, 12, 20}},
         {"xterm as vt340, no cell size", "xterm", kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"xterm without sixel", "xterm-256color", "\x1b[6;20;10t" + kXtermVt420, 800, 500, {GraphicsMode::Quadrants}},
         {"tmux", "tmux-256color", "\x1b[6;32;16t\x1b[?1;2c", 0, 0, {GraphicsMode::Quadrants}},
         {"tmux built with images", "tmux-256color", "\x1b[6;20;10t\x1b[?1;2;4c", 800, 500, {GraphicsMode::Quadrants}},
         {"screen", "screen", "\x1b[?1;2c", 0, 0, {GraphicsMode::Quadrants}},
         {"kitty", "xterm-kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;36;18t\x1b[?62;c", 1440, 900, {GraphicsMode::Kitty}},
-        {"kitty query refused", "xterm-kitty", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", 0, 0, {GraphicsMode::Quadrants}},
+        {"kitty query refused",
+         "xterm-kitty",
+         "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c",
+         0,
+         0,
+         {GraphicsMode::Quadrants}},
         {"OK for another image", "xterm", "\x1b_Gi=7;OK\x1b\\\x1b[?62;c", 0, 0, {GraphicsMode::Quadrants}},
-        {"sixel and kitty both", "xterm-256color", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?65;4;6;18;22c", 0, 0,
+        {"sixel and kitty both",
+         "xterm-256color",
+         "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?65;4;6;18;22c",
+         0,
+         0,
          {GraphicsMode::Sixel, 10, 20}},
         {"kitty, sixel without a cell size", "xterm", "\x1b_Gi=31;OK\x1b\\\x1b[?65;4c", 0, 0, {GraphicsMode::Kitty}},
         {"Linux console", "linux", "\x1b[?6c", 0, 0, {GraphicsMode::Quadrants}},
         {"no answer", "xterm", "", 0, 0, {GraphicsMode::Quadrants}},
         {"device class 4 is not attribute 4", "xterm", "\x1b[6;20;10t\x1b[?4;6c", 0, 0, {GraphicsMode::Quadrants}},
-        {"keys typed among the answers", "xterm", "ab\x1b[6;20;10tq\r" + kXtermVt340 + "z", 0, 0,
+        {"keys typed among the answers",
+         "xterm",
+         "ab\x1b[6;20;10tq\r" + kXtermVt340 + "z",
+         0,
+         0,
          {GraphicsMode::Sixel, 10, 20}},
         {"device attributes cut short", "xterm", "\x1b[6;20;10t\x1b[?63;1;2;4", 0, 0, {GraphicsMode::Quadrants}},
         {"cell size cut short", "xterm", "\x1b[6;20" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"kitty answer cut short", "xterm", "\x1b_Gi=31;OK", 0, 0, {GraphicsMode::Quadrants}},
-        {"broken kitty answer before the others", "xterm", "\x1b_Gi=31;OK\x1b[6;20;10t" + kXtermVt340, 0, 0,
+        {"broken kitty answer before the others",
+         "xterm",
+         "\x1b_Gi=31;OK\x1b[6;20;10t" + kXtermVt340,
+         0,
+         0,
          {GraphicsMode::Sixel, 10, 20}},
         {"cell size of zero", "xterm", "\x1b[6;0;0t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
         {"absurd cell size", "xterm", "\x1b[6;99999999999;10t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
-        {"a cell one pixel taller than the largest", "xterm", "\x1b[6;257;10t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
-        {"a cell one pixel wider than the largest", "xterm", "\x1b[6;20;257t" + kXtermVt340, 0, 0, {GraphicsMode::Quadrants}},
+        {"a cell one pixel taller than the largest",
+         "xterm",
+         "\x1b[6;257;10t" + kXtermVt340,
+         0,
+         0,
+         {GraphicsMode::Quadrants}},
+        {"a cell one pixel wider than the largest",
+         "xterm",
+         "\x1b[6;20;257t" + kXtermVt340,
+         0,
+         0,
+         {GraphicsMode::Quadrants}},
         {"the largest cell", "xterm", "\x1b[6;256;256t" + kXtermVt340, 0, 0, {GraphicsMode::Sixel, 256, 256}},
         {"window smaller than its cells", "xterm", kXtermVt340, 40, 20, {GraphicsMode::Quadrants}},
-        {"garbage", "xterm", "\x01\xff\x1b\x1b[\x1b[?;;c junk \x1b_G\x1b\\\x1b[6;;t\x1b", 0, 0,
+        {"garbage",
+         "xterm",
+         "\x01\xff\x1b\x1b[\x1b[?;;c junk \x1b_G\x1b\\\x1b[6;;t\x1b",
+         0,
+         0,
          {GraphicsMode::Quadrants}},
     };
     for (const DetectionCase& c : cases) {
@@ -100,9 +141,9 @@ TEST(GraphicsDetection, MultiplexersAreKnownByTermOrTheirVariable)
         bool variable;
         bool multiplexed;
     } cases[] = {
-        {"tmux-256color", false, true}, {"tmux", false, true},           {"screen", false, true},
+        {"tmux-256color", false, true},         {"tmux", false, true},          {"screen", false, true},
         {"screen.xterm-256color", false, true}, {"xterm-256color", true, true}, {"xterm-256color", false, false},
-        {"xterm-kitty", false, false},  {"linux", false, false},         {"", false, false},
+        {"xterm-kitty", false, false},          {"linux", false, false},        {"", false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(behindMultiplexer(c.term, c.variable), c.multiplexed) << c.term << " variable " << c.variable;
@@ -150,9 +191,25 @@ TEST(TitleOverlay, TextsOverTheSixelPictureInBrightWhiteOnBlack)
     for (const auto& [row, column, text] : {std::tuple{10, 31, std::u32string_view(U"AB C")}, {25, 79, U"\u00e9z"}})
         for (std::size_t i = 0; i < text.size(); ++i) model.setCell(row, column + static_cast<int>(i), text[i]);
     EXPECT_EQ(sixelOverCells("SIXEL", model),
-              "\x1b" "7" "\x1b[?80h" "\x1b[1;1H" "SIXEL" "\x1b[?80l" "\x1b[0;97;40m"
-              "\x1b[10;31HAB" "\x1b[10;34HC" "\x1b[25;79H\xc3\xa9z" "\x1b" "8");
-    EXPECT_EQ(kittyUnderCells("KITTY"), "\x1b" "7" "\x1b[1;1H" "KITTY" "\x1b" "8");
+              "\x1b"
+              "7"
+              "\x1b[?80h"
+              "\x1b[1;1H"
+              "SIXEL"
+              "\x1b[?80l"
+              "\x1b[0;97;40m"
+              "\x1b[10;31HAB"
+              "\x1b[10;34HC"
+              "\x1b[25;79H\xc3\xa9z"
+              "\x1b"
+              "8");
+    EXPECT_EQ(kittyUnderCells("KITTY"),
+              "\x1b"
+              "7"
+              "\x1b[1;1H"
+              "KITTY"
+              "\x1b"
+              "8");
 }
 
 TEST(GraphicsDetection, DeviceClassTellsWhetherUnknownStringsAreIgnored)
@@ -161,9 +218,15 @@ TEST(GraphicsDetection, DeviceClassTellsWhetherUnknownStringsAreIgnored)
         const char* replies;
         bool ignores;
     } cases[] = {
-        {"\x1b[?62;c", true},          {"\x1b[?63;1;2;4;6c", true}, {"\x1b[?65;1;9c", true},
-        {"\x1b[?1;2c", false},         {"\x1b[?6c", false},         {"\x1b[?64", false},
-        {"", false},                   {"a\x1b[6;20;10t\x1b[?64;1c", true}, {"\x1b[?66;1c", false},
+        {"\x1b[?62;c", true},
+        {"\x1b[?63;1;2;4;6c", true},
+        {"\x1b[?65;1;9c", true},
+        {"\x1b[?1;2c", false},
+        {"\x1b[?6c", false},
+        {"\x1b[?64", false},
+        {"", false},
+        {"a\x1b[6;20;10t\x1b[?64;1c", true},
+        {"\x1b[?66;1c", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ignoresUnknownStrings(c.replies), c.ignores) << c.replies;
 }
@@ -181,7 +244,8 @@ TEST(GraphicsDetection, VersionAnswerIsKept)
         {"cut short", "\x1bP>|foot(1.13", ""},
         {"another string", "\x1bP1$r0m\x1b\\\x1b[?62c", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(detectGraphics("xterm", c.replies, 0, 0, 80, 25).version, c.version) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(detectGraphics("xterm", c.replies, 0, 0, 80, 25).version, c.version) << c.name;
 }
 
 struct Decoded {
@@ -215,11 +279,12 @@ struct CellCase {
 
 TEST(SixelEncoding, DecodesToTheScaledFrame)
 {
-    const CellCase cases[] = {{10, 20, 25}, {8, 14, 25}, {9, 17, 25}, {7, 15, 25}, {12, 25, 25},
-                              {10, 20, 24}, {6, 13, 23}, {10, 20, 1}};
+    const CellCase cases[] = {{10, 20, 25}, {8, 14, 25},  {9, 17, 25}, {7, 15, 25},
+                              {12, 25, 25}, {10, 20, 24}, {6, 13, 23}, {10, 20, 1}};
     for (const CellCase& c : cases) {
         const std::string sixel = encodeSixel(titleFrame(), c.width, c.height, c.rows).value();
-        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.rows) + " rows";
+        const std::string name =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.rows) + " rows";
         EXPECT_TRUE(sixel.starts_with("\x1bP")) << name;
         EXPECT_TRUE(sixel.ends_with("\x1b\\")) << name;
         const Decoded decoded = decodeSixel(sixel);
@@ -331,7 +396,8 @@ std::vector<KittyChunk> splitKitty(const std::string& stream)
             ADD_FAILURE() << "malformed chunk at " << at;
             break;
         }
-        chunks.push_back({stream.substr(at + 3, semicolon - at - 3), stream.substr(semicolon + 1, end - semicolon - 1)});
+        chunks.push_back({stream.substr(at + 3, semicolon - at - 3),
+                          stream.substr(semicolon + 1, end - semicolon - 1)});
         at = end + 2;
     }
     return chunks;
@@ -387,10 +453,7 @@ TEST(KittyEncoding, ChunksCarryTheFrameAsPng)
 
 // The title's few colours in large areas compress well: sent raw, the picture was 900 KB
 // through the terminal, which took longer than the whole rest of the start.
-TEST(KittyEncoding, TitleIsSentCompressed)
-{
-    EXPECT_LT(encodeKitty(titleFrame()).value().size(), 16U * 1024U);
-}
+TEST(KittyEncoding, TitleIsSentCompressed) { EXPECT_LT(encodeKitty(titleFrame()).value().size(), 16U * 1024U); }
 
 struct QuadrantCase {
     const char* name;

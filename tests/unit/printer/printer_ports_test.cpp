@@ -66,13 +66,11 @@ struct OpenFailureCase {
 TEST_F(PrinterPathTest, PathsThatCannotBeOpenedAreUnavailable)
 {
     const OpenFailureCase cases[] = {
-        {"missing directory",
-         [](const fs::path& dir) { return (dir / "no-such-dir" / "out.txt").string(); }},
+        {"missing directory", [](const fs::path& dir) { return (dir / "no-such-dir" / "out.txt").string(); }},
         {"a directory", [](const fs::path& dir) { return dir.string(); }},
         {"an empty setting", [](const fs::path&) { return std::string(); }},
         {"blanks only", [](const fs::path&) { return std::string("  \t "); }},
-        {"10,000 characters",
-         [](const fs::path& dir) { return (dir / std::string(10000, 'x')).string(); }},
+        {"10,000 characters", [](const fs::path& dir) { return (dir / std::string(10000, 'x')).string(); }},
     };
     for (const auto& row : cases) {
         const auto port = makePrinterPort(row.setting(dir_).c_str());

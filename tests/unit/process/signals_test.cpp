@@ -153,8 +153,8 @@ TEST(RunSignals, EachCallSaysWhatItTakes)
 // signals of a write that cannot be made (SIGPIPE, SIGXFSZ) are ignored, so the write fails.
 TEST(RunSignals, EverySignalThatWouldEndTheProcessEndsTheRun)
 {
-    std::vector<int> ending = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
-                               SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGXCPU};
+    std::vector<int> ending = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) ending.push_back(signo);
     for (const int signo : ending) {
         Interruption taken;

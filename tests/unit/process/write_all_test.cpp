@@ -17,7 +17,8 @@ std::string readAll(int fd)
     std::string text;
     char buffer[512];
     ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(count));
+    for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(count));
     return text;
 }
 

@@ -60,7 +60,8 @@ struct SplitCase {
 };
 
 // A key table for an entry that leaves every form free, except ESC [ A, which it binds.
-const KeyTable kEveryFormButCursorUp(std::map<int, KeyCode>{}, [](std::string_view sequence) { return sequence == "\x1b[A"; });
+const KeyTable kEveryFormButCursorUp(std::map<int, KeyCode>{},
+                                     [](std::string_view sequence) { return sequence == "\x1b[A"; });
 
 std::string typedPart(const std::string& bytes)
 {

@@ -32,9 +32,8 @@ constexpr int kCtrlEndCode = KEY_MAX + 3;
 
 KeyDecoder decoderWithExtendedKeys()
 {
-    return KeyDecoder(KeyTable({{kCtrlLeftCode, KeyCode::CtrlLeft},
-                                {kCtrlRightCode, KeyCode::CtrlRight},
-                                {kCtrlEndCode, KeyCode::CtrlEnd}}));
+    return KeyDecoder(KeyTable(
+        {{kCtrlLeftCode, KeyCode::CtrlLeft}, {kCtrlRightCode, KeyCode::CtrlRight}, {kCtrlEndCode, KeyCode::CtrlEnd}}));
 }
 
 struct Step {
@@ -82,7 +81,8 @@ const DecodeCase kDecodeCases[] = {
     {"Tab", {typed("\t")}, {key(KeyCode::Tab)}},
     {"Backspace as Ctrl-H and as DEL", {typed("\x08\x7f")}, {key(KeyCode::Backspace), key(KeyCode::Backspace)}},
     {"Ctrl with a letter", {typed("\x01\x03\x14\x1a")}, {ctrl('A'), ctrl('C'), ctrl('T'), ctrl('Z')}},
-    {"NUL and the controls above Ctrl-Z", {typed(std::string("\0\x1c\x1f", 3))},
+    {"NUL and the controls above Ctrl-Z",
+     {typed(std::string("\0\x1c\x1f", 3))},
      {Key::control(0), Key::control(0x1c), Key::control(0x1f)}},
 
     // The Esc key: only the delay, or a control code that cannot continue a sequence, makes it one.
@@ -97,12 +97,21 @@ const DecodeCase kDecodeCases[] = {
 
     // A key within the delay after Esc is that key with Alt: one key, no character.
     {"Alt with a letter", {typed("\x1by")}, {kAlt}},
-    {"Alt with a digit, then the digit", {typed("\x1b" "11")}, {kAlt, chr('1')}},
+    {"Alt with a digit, then the digit",
+     {typed("\x1b"
+            "11")},
+     {kAlt, chr('1')}},
     {"Alt with a capital and with a blank", {typed("\x1bY\x1b ")}, {kAlt, kAlt}},
     {"Alt with a key of the entry", {typed("\x1b"), terminfo(KEY_LEFT)}, {kAlt}},
-    {"Alt with a character", {typed("\x1b\xc3\xa9" "a")}, {kAlt, chr('a')}},
+    {"Alt with a character",
+     {typed("\x1b\xc3\xa9"
+            "a")},
+     {kAlt, chr('a')}},
     {"Alt with a bracket, cut by the delay", {typed("\x1b["), kDelay}, {kAlt}},
-    {"Alt with a broken character", {typed("\x1b\xc3" "A")}, {kEscape, kBad, chr('A')}},
+    {"Alt with a broken character",
+     {typed("\x1b\xc3"
+            "A")},
+     {kEscape, kBad, chr('A')}},
 
     // Keys of the terminfo entry, and the extended keys with the codes given at construction.
     {"the keys of the entry",
@@ -110,9 +119,11 @@ const DecodeCase kDecodeCases[] = {
       terminfo(KEY_END), terminfo(KEY_DC), terminfo(KEY_IC), terminfo(KEY_BACKSPACE), terminfo(KEY_ENTER)},
      {key(KeyCode::Left), key(KeyCode::Right), key(KeyCode::Up), key(KeyCode::Down), key(KeyCode::Home),
       key(KeyCode::End), key(KeyCode::Delete), key(KeyCode::Insert), key(KeyCode::Backspace), key(KeyCode::Enter)}},
-    {"function keys and pages have no character", {terminfo(KEY_F(1)), terminfo(KEY_NPAGE), terminfo(KEY_PPAGE)},
+    {"function keys and pages have no character",
+     {terminfo(KEY_F(1)), terminfo(KEY_NPAGE), terminfo(KEY_PPAGE)},
      {kNone, kNone, kNone}},
-    {"the extended keys", {terminfo(kCtrlLeftCode), terminfo(kCtrlRightCode), terminfo(kCtrlEndCode)},
+    {"the extended keys",
+     {terminfo(kCtrlLeftCode), terminfo(kCtrlRightCode), terminfo(kCtrlEndCode)},
      {key(KeyCode::CtrlLeft), key(KeyCode::CtrlRight), key(KeyCode::CtrlEnd)}},
     {"a code above KEY_MAX that was not given", {terminfo(KEY_MAX + 9)}, {kNone}},
 
@@ -133,21 +144,48 @@ const DecodeCase kDecodeCases[] = {
     {"characters among letters", {typed("a\xc3\xa9z")}, {chr('a'), chr(U'é'), chr('z')}},
 
     // Malformed UTF-8: U+FFFD for each bad byte, and the keys after it kept.
-    {"a lone continuation byte", {typed("A\x80" "B")}, {chr('A'), kBad, chr('B')}},
-    {"bytes that never start a character", {typed("\xc0\xc1\xf5\xff" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
-    {"a lead byte before a letter", {typed("\xc3" "A")}, {kBad, chr('A')}},
+    {"a lone continuation byte",
+     {typed("A\x80"
+            "B")},
+     {chr('A'), kBad, chr('B')}},
+    {"bytes that never start a character",
+     {typed("\xc0\xc1\xf5\xff"
+            "A")},
+     {kBad, kBad, kBad, kBad, chr('A')}},
+    {"a lead byte before a letter",
+     {typed("\xc3"
+            "A")},
+     {kBad, chr('A')}},
     {"a lead byte before Enter", {typed("\xc3\r")}, {kBad, key(KeyCode::Enter)}},
     {"a lead byte before Esc", {typed("\xc3\x1b"), kDelay, typed("x")}, {kBad, kEscape, chr('x')}},
     {"a lead byte before a key of the entry", {typed("\xc3"), terminfo(KEY_LEFT)}, {kBad, key(KeyCode::Left)}},
     {"a lead byte before another character", {typed("\xc3\xc3\xa9")}, {kBad, chr(U'é')}},
     {"a character cut by the delay", {typed("\xe2\x82"), kDelay, typed("A")}, {kBad, kBad, chr('A')}},
     {"the rest of a character after the delay", {typed("\xe2\x82"), kDelay, typed("\xac")}, {kBad, kBad, kBad}},
-    {"an overlong form of two bytes", {typed("\xc0\xaf" "A")}, {kBad, kBad, chr('A')}},
-    {"an overlong form of three bytes", {typed("\xe0\x80\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
-    {"an overlong form of four bytes", {typed("\xf0\x80\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
-    {"the first surrogate", {typed("\xed\xa0\x80" "A")}, {kBad, kBad, kBad, chr('A')}},
-    {"the last surrogate", {typed("\xed\xbf\xbf" "A")}, {kBad, kBad, kBad, chr('A')}},
-    {"beyond U+10FFFF", {typed("\xf4\x90\x80\x80" "A")}, {kBad, kBad, kBad, kBad, chr('A')}},
+    {"an overlong form of two bytes",
+     {typed("\xc0\xaf"
+            "A")},
+     {kBad, kBad, chr('A')}},
+    {"an overlong form of three bytes",
+     {typed("\xe0\x80\x80"
+            "A")},
+     {kBad, kBad, kBad, chr('A')}},
+    {"an overlong form of four bytes",
+     {typed("\xf0\x80\x80\x80"
+            "A")},
+     {kBad, kBad, kBad, kBad, chr('A')}},
+    {"the first surrogate",
+     {typed("\xed\xa0\x80"
+            "A")},
+     {kBad, kBad, kBad, chr('A')}},
+    {"the last surrogate",
+     {typed("\xed\xbf\xbf"
+            "A")},
+     {kBad, kBad, kBad, chr('A')}},
+    {"beyond U+10FFFF",
+     {typed("\xf4\x90\x80\x80"
+            "A")},
+     {kBad, kBad, kBad, kBad, chr('A')}},
 
     // C1 controls, encoded as characters, have no character.
     {"C1 controls", {typed("\xc2\x80\xc2\x85\xc2\x9b\xc2\x9f")}, {kNone, kNone, kNone, kNone}},
@@ -163,21 +201,27 @@ const DecodeCase kDecodeCases[] = {
     {"device attributes", {typed("\x1b[?62;4c")}, {}},
     {"a window report", {typed("\x1b[4;600;800t")}, {}},
     {"an application string", {typed("\x1b_Gi=31;OK\x1b\\")}, {}},
-    {"keys around an answer are kept", {typed("a\x1b[?62c" "b")}, {chr('a'), chr('b')}},
+    {"keys around an answer are kept",
+     {typed("a\x1b[?62c"
+            "b")},
+     {chr('a'), chr('b')}},
 
     // A sequence cut off: the Esc key, then what came after it as keys of their own.
     {"cut in the parameters by the delay", {typed("\x1b[1;"), kDelay}, {kEscape, chr('['), chr('1'), chr(';')}},
-    {"cut in the parameters, the rest after the delay", {typed("\x1b[1"), kDelay, typed("D")},
+    {"cut in the parameters, the rest after the delay",
+     {typed("\x1b[1"), kDelay, typed("D")},
      {kEscape, chr('['), chr('1'), chr('D')}},
     {"an SS3 cut by the delay is Alt with O", {typed("\x1bO"), kDelay}, {kAlt}},
     {"an application string cut by the delay", {typed("\x1b_Gi"), kDelay}, {kEscape, chr('_'), chr('G'), chr('i')}},
-    {"broken off by a key of the entry", {typed("\x1b[1"), terminfo(KEY_LEFT)},
+    {"broken off by a key of the entry",
+     {typed("\x1b[1"), terminfo(KEY_LEFT)},
      {kEscape, chr('['), chr('1'), key(KeyCode::Left)}},
     {"broken off by a character", {typed("\x1b[1\xc3\xa9")}, {kEscape, chr('['), chr('1'), chr(U'é')}},
     {"broken off by a control byte", {typed("\x1b[1;\x03")}, {kEscape, chr('['), chr('1'), chr(';'), ctrl('C')}},
     {"an Esc read again begins a sequence of its own", {typed("\x1b[\x1b[25~")}, {kEscape, chr('['), kNone}},
     {"codes read again are decoded as new ones", {typed("\x1b_\x1b[A"), kDelay}, {kEscape, chr('_'), kNone}},
-    {"an Esc read again after the delay waits for the delay in its turn", {typed("\x1b_\x1b["), kDelay},
+    {"an Esc read again after the delay waits for the delay in its turn",
+     {typed("\x1b_\x1b["), kDelay},
      {kEscape, chr('_')}},
     {"the delay passing twice", {typed("\x1b_\x1b["), kDelay, kDelay}, {kEscape, chr('_'), kAlt}},
 };
@@ -194,8 +238,17 @@ TEST(KeyDecoder, KeysOfEachSequence)
 TEST(KeyDecoder, BadBytesGiveTheCharactersOfDecodedText)
 {
     const std::string texts[] = {
-        "A\xe9" "B", "\xe2\x82" "A", "\xc3\xc3\xa9", "\xf0\x9f\x98" "x", "\xed\xbf\xbf\xee\x80\x80",
-        "\xf8\x88\x80\x80\x80", "\xc2\xa0\xbf\xdf", "\xe0\xa0\x80\xe0\x9f\xbf",
+        "A\xe9"
+        "B",
+        "\xe2\x82"
+        "A",
+        "\xc3\xc3\xa9",
+        "\xf0\x9f\x98"
+        "x",
+        "\xed\xbf\xbf\xee\x80\x80",
+        "\xf8\x88\x80\x80\x80",
+        "\xc2\xa0\xbf\xdf",
+        "\xe0\xa0\x80\xe0\x9f\xbf",
     };
     for (const std::string& text : texts) {
         KeyDecoder decoder;
@@ -210,7 +263,10 @@ TEST(KeyDecoder, HighBitIsAltWhereTheTerminalSendsMetaSo)
 {
     const DecodeCase cases[] = {
         {"Alt with a letter", {typed("\xf9")}, {kAlt}},
-        {"among letters", {typed("a\xe9" "b")}, {chr('a'), kAlt, chr('b')}},
+        {"among letters",
+         {typed("a\xe9"
+                "b")},
+         {chr('a'), kAlt, chr('b')}},
         {"a UTF-8 character is two keys with Alt", {typed("\xc3\xa9")}, {kAlt, kAlt}},
         {"after Esc", {typed("\x1b\xf9")}, {kEscape, kAlt}},
         {"Alt with a letter as Esc and the letter", {typed("\x1by")}, {kAlt}},

@@ -88,9 +88,11 @@ TEST(TerminalChanges, ACrashUndoesWhatTheRestoreWouldLatestFirst)
         {"the screen alone", {made(Screen, "S")}, "|S"},
         {"three changes", {made(Screen, "S"), made(AltAsEscape, "A"), made(CursorShape, "C")}, "|CAS"},
         {"a change made again keeps its place, with its new bytes",
-         {made(Screen, "S"), made(CursorShape, "c"), made(Image, "I"), made(CursorShape, "C")}, "|ICS"},
+         {made(Screen, "S"), made(CursorShape, "c"), made(Image, "I"), made(CursorShape, "C")},
+         "|ICS"},
         {"a change undone on the way is not undone again",
-         {made(Screen, "S"), made(Image, "I"), made(AltAsEscape, "A"), undone(Image)}, "I|AS"},
+         {made(Screen, "S"), made(Image, "I"), made(AltAsEscape, "A"), undone(Image)},
+         "I|AS"},
     };
     for (const auto& c : cases) {
         const std::string& expected = c.bytes;

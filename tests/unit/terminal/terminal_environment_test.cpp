@@ -51,7 +51,8 @@ TEST(TerminalEnvironment, CursorShapesByTheVersionAnswer)
     const TerminalEnvironment unnamed{.term = "vt220"};
     for (const char* version : {"kitty(0.26.5)", "foot(1.13.1)", "WezTerm 20230408", "mlterm(3.9.0)", "VTE(7000)"})
         EXPECT_TRUE(takesCursorShapes(unnamed, version)) << version;
-    for (const char* version : {"", "XTerm(379)", "tmux 3.3a"}) EXPECT_FALSE(takesCursorShapes(unnamed, version)) << version;
+    for (const char* version : {"", "XTerm(379)", "tmux 3.3a"})
+        EXPECT_FALSE(takesCursorShapes(unnamed, version)) << version;
     EXPECT_FALSE(takesCursorShapes({.term = "screen"}, "kitty(0.26.5)")) << "a multiplexer passes no shape on";
 }
 
