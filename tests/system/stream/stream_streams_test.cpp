@@ -260,6 +260,43 @@ TEST(StreamStreams, ClosedStandardDescriptorsNeverBecomeThePrinter)
     }
 }
 
+// A standard descriptor closed at the start is open on /dev/null while the run goes on, so
+// nothing the program opens later can take its number.
+TEST(StreamStreams, ClosedStandardDescriptorsAreOpenOnDevNull)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* name;
+        Stream out, err;
+        int fd;
+    } cases[] = {{"standard output", Stream::Closed, Stream::Default, 1},
+                 {"standard error", Stream::Default, Stream::Closed, 2}};
+    for (const auto& c : cases) {
+        int in[2];
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        Launch launch;
+        launch.out = c.out;
+        launch.err = c.err;
+        launch.env = {"BRELKO42_PRINTER=" + tempPath("devnull_paper")};
+        const pid_t pid = spawn(launch, tempPath("devnull.out"), tempPath("devnull.err"), in[0]);
+        ::close(in[0]);
+        // Until the program has reopened it, the number is closed; the run waits for input meanwhile.
+        const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(c.fd);
+        std::string opened;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (opened != "/dev/null" && std::chrono::steady_clock::now() < deadline) {
+            char target[256] = {};
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+            opened.assign(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+            if (opened != "/dev/null") std::this_thread::sleep_for(20ms);
+        }
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(waitFor(pid, 5s), 128 + SIGTERM) << c.name;
+        ::close(in[1]);
+        EXPECT_EQ(opened, "/dev/null") << c.name;
+    }
+}
+
 // A field of /proc/PID/FILE ("rchar:", "VmHWM:"), as a number; -1 when it is not there.
 long procField(pid_t pid, const char* file, const std::string& field)
 {
