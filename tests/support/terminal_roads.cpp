@@ -65,6 +65,21 @@ Road joined(Road road, const Road& rest)
     return road;
 }
 
+const Road& columnC1Entry()
+{
+    static const Road steps = {
+        {"Are Values Correct", "Y\r"},
+        {"single column solution", "C\r"},
+        {"Enter Column Identification", "Column C-1\r"},
+        {"Is Identification Correct", "Y\r"},
+        {"Enter K", "1\r"},
+        {"Enter L", "120\r"},
+        {"Enter R", "2\r"},
+        {"Are Values Correct", "Y\r"},
+    };
+    return steps;
+}
+
 std::string printableKeys(std::string_view keys)
 {
     std::string text;

@@ -48,6 +48,10 @@ struct RoadWalk {
 // The road's steps, then the rest.
 Road joined(Road road, const Road& rest);
 
+// From the material's confirmation to column C-1 (K 1, L 120, r 2) confirmed, one prompt a
+// step, as the roads that look at each screen on the way type it.
+const Road& columnC1Entry();
+
 // Keys as a person reads them: Enter as <Enter>, Ctrl-C as <Ctrl-C>.
 std::string printableKeys(std::string_view keys);
 

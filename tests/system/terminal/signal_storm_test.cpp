@@ -35,24 +35,20 @@ constexpr unsigned kSeed = 20240607;
 const char* const kEndRow = "                                  End";
 
 // Title, material, a column, the result, two printings, the closing menu and its end.
-const testing::Road kRoad = {
-    {"AISC Column Formula", "x"},
-    {"Enter Material Name / Specification", "A36\r"},
-    {"Modulus of elasticity", "29000000\r"},
-    {"Yield strength", "36000\r"},
-    {"Are Values Correct", "Y\r"},
-    {"single column solution", "C\r"},
-    {"Enter Column Identification", "Column C-1\r"},
-    {"Is Identification Correct", "Y\r"},
-    {"Enter K", "1\r"},
-    {"Enter L", "120\r"},
-    {"Enter R", "2\r"},
-    {"Are Values Correct", "Y\r"},
-    {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
-    {"Enter  -P-  to print", "PPE"},
-    {"Enter choice by number", "2\r"},
-    {.shown = kEndRow, .row = 12},
-};
+const testing::Road kRoad = testing::joined(testing::joined(
+                                                {
+                                                    {"AISC Column Formula", "x"},
+                                                    {"Enter Material Name / Specification", "A36\r"},
+                                                    {"Modulus of elasticity", "29000000\r"},
+                                                    {"Yield strength", "36000\r"},
+                                                },
+                                                testing::columnC1Entry()),
+                                            {
+                                                {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
+                                                {"Enter  -P-  to print", "PPE"},
+                                                {"Enter choice by number", "2\r"},
+                                                {.shown = kEndRow, .row = 12},
+                                            });
 
 PtyOptions printingTo(const std::string& path)
 {

@@ -18,6 +18,8 @@ namespace {
 
 using testing::readFile;
 
+using testing::columnC1Entry;
+using testing::joined;
 using testing::PtyOptions;
 using testing::PtyTerminal;
 using testing::typeMaterial;
@@ -75,17 +77,7 @@ TEST(TerminalRoad, SingleColumnRoadToEnd)
     std::remove(printer.c_str());
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
     ASSERT_TRUE(typeMaterial(t));
-    ASSERT_TRUE(walkRoad(t, {
-                                {"Are Values Correct", "Y\r"},
-                                {"single column solution", "C\r"},
-                                {"Enter Column Identification", "Column C-1\r"},
-                                {"Is Identification Correct", "Y\r"},
-                                {"Enter K", "1\r"},
-                                {"Enter L", "120\r"},
-                                {"Enter R", "2\r"},
-                                {"Are Values Correct", "Y\r"},
-                                {"CRITICAL / ALLOWABLE COLUMN STRESSES", ""},
-                            }));
+    ASSERT_TRUE(walkRoad(t, joined(columnC1Entry(), {{"CRITICAL / ALLOWABLE COLUMN STRESSES", ""}})));
     t.pump();
     EXPECT_EQ(t.row(10), "   1.000    120.000      2.000      31925     1.832      17430    Short");
     ASSERT_TRUE(walkRoad(t, {

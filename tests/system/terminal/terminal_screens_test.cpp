@@ -18,6 +18,7 @@ namespace {
 
 using testing::readFile;
 
+using testing::columnC1Entry;
 using testing::joined;
 using testing::PtyOptions;
 using testing::PtyTerminal;
@@ -80,16 +81,8 @@ TEST(TerminalScreens, SingleColumnRoadWithThreeChangesAndTwoPrintings)
     PtyTerminal t({BRELKO42_BINARY}, withPrinter(printer));
     std::string screens;
     ASSERT_TRUE(travel(t,
-                       joined(kMaterial,
+                       joined(joined(kMaterial, columnC1Entry()),
                               {
-                                  {"Are Values Correct", "Y\r"},
-                                  {"single column solution", "C\r"},
-                                  {"Enter Column Identification", "Column C-1\r"},
-                                  {"Is Identification Correct", "Y\r"},
-                                  {"Enter K", "1\r"},
-                                  {"Enter L", "120\r"},
-                                  {"Enter R", "2\r"},
-                                  {"Are Values Correct", "Y\r"},
                                   {"CRITICAL / ALLOWABLE COLUMN STRESSES", " "},
                                   {"Enter  -P-  to print", "P"},
                                   {"Enter  -P-  to print", "R"},
