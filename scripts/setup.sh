@@ -12,7 +12,7 @@ BRELKO42_TEST_PACKAGES=(
   cups cups-client hyperfine librsvg2-bin libxml2-utils ncurses-term
   clang libclang-rt-14-dev valgrind time python3 tmux lintian
   xvfb xdotool imagemagick x11-utils xterm rxvt-unicode stterm kitty mlterm screen
-  libgl1-mesa-dri fonts-dejavu-core
+  libgl1-mesa-dri fonts-dejavu-core poppler-utils
 )
 # The Debian package: dpkg-shlibdeps (dpkg-dev) reads the dependencies off the program, which
 # CPack finds with file.
