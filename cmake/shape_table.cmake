@@ -63,21 +63,63 @@ foreach(half IN LISTS halves)
   endforeach()
 endforeach()
 
-# A figure as a float literal; "–" (not given) is 0, which no published figure is.
+# A figure as a whole number: its published digits times 4 plus the count of digits after the
+# point (0 to 3), so that the table keeps each figure exactly as published, one column's
+# figures together (a third of the float records' size once compressed). At most seven
+# digits, so that the digits are exact in single precision and one division by an exact power
+# of ten rounds them as a float literal of the same text is rounded. "–" (not given) is 0,
+# which no published figure is.
 function(figure text line result)
   if(text STREQUAL "–")
-    set(${result} "0" PARENT_SCOPE)
-  elseif(text MATCHES "^[0-9]+\\.[0-9]+$" AND NOT text MATCHES "^0+\\.0+$")
-    set(${result} "${text}f" PARENT_SCOPE)
-  elseif(text MATCHES "^[0-9]+$" AND NOT text MATCHES "^0+$")
-    set(${result} "${text}.0f" PARENT_SCOPE)
+    set(${result} 0 PARENT_SCOPE)
+    return()
+  endif()
+  if(text MATCHES "^([0-9]+)\\.([0-9]+)$")
+    set(digits "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    string(LENGTH "${CMAKE_MATCH_2}" places)
+  elseif(text MATCHES "^[0-9]+$")
+    set(digits "${text}")
+    set(places 0)
   else()
     message(FATAL_ERROR "${INPUT}: \"${text}\" on line ${line} is no figure of a shape")
   endif()
+  string(REGEX REPLACE "^0+" "" digits "${digits}")
+  string(LENGTH "${digits}" length)
+  if(length EQUAL 0)
+    message(FATAL_ERROR "${INPUT}: \"${text}\" on line ${line} is no figure of a shape")
+  endif()
+  if(length GREATER 7 OR places GREATER 3)
+    message(FATAL_ERROR "${INPUT}: \"${text}\" on line ${line} has more digits than the table keeps")
+  endif()
+  math(EXPR coded "${digits} * 4 + ${places}")
+  set(${result} ${coded} PARENT_SCOPE)
 endfunction()
 
-set(US_records "")
-set(SI_records "")
+# Comma-separated items, sixteen to a line.
+function(join_lines items result)
+  set(text "")
+  set(on_line 0)
+  foreach(item IN LISTS items)
+    string(APPEND text "${item},")
+    math(EXPR on_line "${on_line} + 1")
+    if(on_line EQUAL 16)
+      string(APPEND text "\n    ")
+      set(on_line 0)
+    else()
+      string(APPEND text " ")
+    endif()
+  endforeach()
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+foreach(half IN LISTS halves)
+  set(${half}_labels "")
+  foreach(value A rx ry rz)
+    set(${half}_${value} "")
+  endforeach()
+endforeach()
+set(types "")
+set(row_types "")
 set(keys "")
 set(line_number 1)
 set(shape_count 0)
@@ -95,19 +137,24 @@ foreach(line IN LISTS lines)
   if(NOT type MATCHES "^[0-9A-Z]+$")
     message(FATAL_ERROR "${INPUT}: \"${type}\" on line ${line_number} is no shape type")
   endif()
+  list(FIND types "${type}" type_index)
+  if(type_index EQUAL -1)
+    list(LENGTH types type_index)
+    list(APPEND types "${type}")
+  endif()
+  list(APPEND row_types ${type_index})
   foreach(half IN LISTS halves)
     list(GET fields ${${half}_positions} picked)
     list(POP_FRONT picked label A rx ry rz)
     if(NOT label MATCHES "^[0-9A-Za-z./-]+$")
       message(FATAL_ERROR "${INPUT}: \"${label}\" on line ${line_number} is no shape label")
     endif()
-    set(literals "")
+    # Literals of their own, so that a label's first digit never joins the "\0" before it.
+    string(APPEND ${half}_labels "    \"${label}\\0\"\n")
     foreach(value A rx ry rz)
-      figure("${${value}}" ${line_number} literal)
-      list(APPEND literals ${literal})
+      figure("${${value}}" ${line_number} coded)
+      list(APPEND ${half}_${value} ${coded})
     endforeach()
-    list(JOIN literals ", " literals)
-    string(APPEND ${half}_records "    {\"${label}\", \"${type}\", ShapeUnits::${${half}_units}, ${literals}},\n")
     string(TOUPPER "${label}" key)
     list(APPEND keys "${key} ${half} ${shape_count}")
   endforeach()
@@ -116,46 +163,115 @@ endforeach()
 
 # The lookup order: every label upper-cased, sorted byte by byte, as positions in the table
 # (the US half first, then the SI half). A blank sorts below every character of a label, so a
-# label sorts before the labels it is a prefix of.
+# label sorts before the labels it is a prefix of. Kept as the step from each position to the
+# next, which repeat and so compress to a quarter of the positions.
 list(SORT keys COMPARE STRING)
-set(order "")
-set(on_line 0)
+set(steps "")
+set(previous 0)
 foreach(entry IN LISTS keys)
   string(REGEX MATCH "(US|SI) ([0-9]+)$" at "${entry}")
   set(at ${CMAKE_MATCH_2})
   if(CMAKE_MATCH_1 STREQUAL SI)
     math(EXPR at "${at} + ${shape_count}")
   endif()
-  string(APPEND order "${at},")
-  math(EXPR on_line "${on_line} + 1")
-  if(on_line EQUAL 16)
-    string(APPEND order "\n    ")
-    set(on_line 0)
-  else()
-    string(APPEND order " ")
-  endif()
+  math(EXPR step "${at} - ${previous}")
+  list(APPEND steps ${step})
+  set(previous ${at})
 endforeach()
 math(EXPR record_count "${shape_count} * 2")
 
+join_lines("${steps}" steps)
+join_lines("${row_types}" row_types)
+set(figure_columns "")
+foreach(value A rx ry rz)
+  join_lines("${US_${value}};${SI_${value}}" column)
+  string(APPEND figure_columns "    {${column}},\n")
+endforeach()
+set(type_names "")
+foreach(type IN LISTS types)
+  string(APPEND type_names "\"${type}\", ")
+endforeach()
+
 file(WRITE "${OUTPUT}.new"
 "// Made at build time by cmake/shape_table.cmake from data/aisc-shapes-database-v16.0.csv; not
-// to be edited. Label, type, units, A, rx, ry, rz; 0 where the database gives no figure.
+// to be edited. The table is kept column by column, which compresses to a third of the records
+// it is unpacked into at the first lookup.
+#include <cstddef>
+#include <vector>
+
 #include \"batch/shape_data.hpp\"
 
 namespace brelko {
 
 namespace {
 
-constexpr ShapeRecord kShapeRecords[${record_count}] = {
-${US_records}${SI_records}};
+constexpr std::size_t kShapeCount = ${shape_count};
+constexpr std::size_t kRecordCount = ${record_count};
 
-constexpr std::uint16_t kShapeLookupOrder[${record_count}] = {
-    ${order}};
+constexpr const char* kTypeNames[] = {${type_names}};
+// Each database row's type, as a position in kTypeNames.
+constexpr std::uint8_t kRowTypes[kShapeCount] = {
+    ${row_types}};
+
+// Every label followed by a zero byte: the US half's, then the SI half's.
+constexpr char kLabels[] =
+${US_labels}${SI_labels}    \"\";
+
+// A, rx, ry and rz of every record: the published digits times 4 plus the count of digits
+// after the point; 0 where the database gives no figure.
+constexpr std::uint32_t kFigures[4][kRecordCount] = {
+${figure_columns}};
+
+// The lookup order as the step from each position to the next, the first from 0.
+constexpr std::int16_t kLookupSteps[kRecordCount] = {
+    ${steps}};
+
+// The published figure: exact digits divided once by an exact power of ten, which rounds as
+// the compiler rounds a float literal of the same text.
+float publishedFigure(std::uint32_t coded)
+{
+    constexpr float kPowersOfTen[] = {1.0f, 10.0f, 100.0f, 1000.0f};
+    return static_cast<float>(coded / 4) / kPowersOfTen[coded % 4];
+}
+
+struct ShapeTable {
+    std::vector<ShapeRecord> records;
+    std::vector<std::uint16_t> order;
+};
+
+ShapeTable unpackedTable()
+{
+    ShapeTable table;
+    table.records.reserve(kRecordCount);
+    const char* label = kLabels;
+    for (std::size_t at = 0; at < kRecordCount; ++at) {
+        const bool us = at < kShapeCount;
+        table.records.push_back({label, kTypeNames[kRowTypes[us ? at : at - kShapeCount]],
+                                 us ? ShapeUnits::Inches : ShapeUnits::Millimetres, publishedFigure(kFigures[0][at]),
+                                 publishedFigure(kFigures[1][at]), publishedFigure(kFigures[2][at]),
+                                 publishedFigure(kFigures[3][at])});
+        while (*label != '\\0') ++label;
+        ++label;
+    }
+    table.order.reserve(kRecordCount);
+    int position = 0;
+    for (const std::int16_t step : kLookupSteps) {
+        position += step;
+        table.order.push_back(static_cast<std::uint16_t>(position));
+    }
+    return table;
+}
+
+const ShapeTable& shapeTable()
+{
+    static const ShapeTable table = unpackedTable();
+    return table;
+}
 
 }  // namespace
 
-std::span<const ShapeRecord> shapeRecords() { return kShapeRecords; }
-std::span<const std::uint16_t> shapeLookupOrder() { return kShapeLookupOrder; }
+std::span<const ShapeRecord> shapeRecords() { return shapeTable().records; }
+std::span<const std::uint16_t> shapeLookupOrder() { return shapeTable().order; }
 
 }  // namespace brelko
 ")
