@@ -4,6 +4,7 @@
 #include "batch/csv_records.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace brelko {
 
@@ -11,15 +12,16 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool isPlain(std::string_view text)
-{
-    bool plain = true;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain &= byte < 0x80 && byte != '"' && byte != '\r';
-    }
-    return plain;
-}
+// The bytes that stop the scan of an unquoted field: the separators, the end of the text
+// (the string's terminating NUL), and those that make a record other than plain.
+constexpr std::array<bool, 256> kStopsScan = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : {',', '\n', '\r', '"', '\0'}) stops[c] = true;
+    for (std::size_t byte = 0x80; byte < stops.size(); ++byte) stops[byte] = true;
+    return stops;
+}();
+
+bool stopsScan(char c) { return kStopsScan[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -94,6 +96,23 @@ std::size_t CsvRecordReader::quotedField(std::size_t at, bool& needMore, bool& u
     }
 }
 
+// From the start of an unquoted field: the comma or line feed that ends it, or the end of
+// the bytes. A quote, a byte above ASCII or a CR other than a line end's makes the record
+// other than plain.
+std::size_t CsvRecordReader::unquotedFieldEnd(std::size_t at, bool& plain) const
+{
+    const std::size_t size = buffer_.size();
+    const char* const bytes = buffer_.c_str();  // the NUL at bytes[size] stops the scan
+    for (;; ++at) {
+        while (!stopsScan(bytes[at])) ++at;
+        const char c = bytes[at];
+        if (c == ',' || c == '\n' || at == size) return at;
+        if (c == '\r' && bytes[at + 1] == '\n') continue;
+        // A CR last may yet be a line end's: the record is then parsed again with more bytes.
+        plain &= c == '\0' || (c == '\r' && at + 1 == size && !finished_);
+    }
+}
+
 CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
 {
     fields_.clear();
@@ -102,6 +121,7 @@ CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
     const char* const bytes = buffer_.data();
     std::size_t at = start_;
     bool quotedAny = false;
+    bool plain = true;
     std::size_t contentEnd = size;
     record.unclosedQuote = false;
     for (;;) {
@@ -111,8 +131,7 @@ CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
             at = quotedField(at, needMore, record.unclosedQuote);
             if (needMore) return Parse::NeedMore;
         } else {
-            std::size_t end = at;
-            while (end < size && bytes[end] != ',' && bytes[end] != '\n') ++end;
+            const std::size_t end = unquotedFieldEnd(at, plain);
             if (end == size && !finished_) return Parse::NeedMore;
             std::size_t fieldEnd = end;
             if (end < size && bytes[end] == '\n' && fieldEnd > at && bytes[fieldEnd - 1] == '\r') --fieldEnd;
@@ -136,7 +155,7 @@ CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
     }
     record.fields = fields_;
     record.text = std::string_view(bytes + start_, std::min(contentEnd, at) - start_);
-    record.plain = isPlain(record.text);
+    record.plain = plain && !quotedAny;
     record.line = line_;
     // Only a quoted field holds line breaks of its own.
     if (quotedAny)

@@ -36,6 +36,7 @@ private:
     enum class Parse { Record, Blank, NeedMore };
     Parse parseRecord(CsvRecord& record);
     std::size_t quotedField(std::size_t at, bool& needMore, bool& unclosed);
+    std::size_t unquotedFieldEnd(std::size_t at, bool& plain) const;
     std::string& ownedText();
 
     std::string buffer_;

@@ -16,36 +16,46 @@ constexpr int kMostDigits = 18;  // an integer of 18 digits fits in 64 bits
 constexpr std::array<float, kLargestExactPower + 1> kPowersOfTen{1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits from `at` on into `mantissa` (wrapping around past 19 digits, which the count
+// then refuses); returns where they end.
+const char* readDigits(const char* at, const char* end, std::uint64_t& mantissa)
+{
+    for (; at != end && isDigit(*at); ++at) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
+    return at;
+}
+
 }  // namespace
 
 std::optional<float> readPlainNumber(std::string_view text)
 {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+    const char* const digitsStart = at;
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    at = readDigits(at, end, mantissa);
     int fractionDigits = 0;
     bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > kMostDigits) return std::nullopt;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++fractionDigits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    if (at != end && *at == '.') {
+        point = true;
+        const char* const fractionStart = at + 1;
+        at = readDigits(fractionStart, end, mantissa);
+        fractionDigits = static_cast<int>(at - fractionStart);
     }
-    if (digits == 0) return std::nullopt;
+    const auto digits = end - digitsStart - (point ? 1 : 0);
+    if (at != end || digits == 0 || digits > kMostDigits) return std::nullopt;
     // A zero is +0 whatever its sign, as the answer reader gives it.
     if (mantissa == 0) return 0.0f;
     int power = -fractionDigits;
-    while (mantissa % 10 == 0) {
-        mantissa /= 10;
-        ++power;
+    // Trailing zeros matter only where the digits are beyond the quick reading without them.
+    if (mantissa > kLargestExactMantissa || power < -kLargestExactPower) {
+        while (mantissa % 10 == 0) {
+            mantissa /= 10;
+            ++power;
+        }
     }
     if (mantissa > kLargestExactMantissa || power > kLargestExactPower || power < -kLargestExactPower)
         return std::nullopt;

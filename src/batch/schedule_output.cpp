@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 #include "batch/json_text.hpp"
 #include "batch/shortest_decimal.hpp"
@@ -49,16 +51,68 @@ FilledField filledField(const ScheduleLayout& layout, std::span<const std::strin
 
 char axisOf(const ScheduleRowResult& result) { return axisLetter(result.shape->axis); }
 
-// A plain record whose columns all stay as they are is its own text again.
-bool keepsItsText(const ScheduleLayout& layout, const CsvRecord& record, const ScheduleRowResult& result)
+// The most a solved row adds to a plain record's text: an r and an axis filled in and again
+// added, the four results, the type and the commas.
+constexpr std::size_t kSolvedRowRoom = 6 * kShortestDecimalRoom + 16;
+
+char* writeText(char* at, std::string_view text)
 {
-    if (!record.plain || record.fields.size() != layout.names.size()) return false;
-    if (result.failed() || !result.shape) return true;
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// A plain record is its own text again, with the shape's r and axis written into their
+// fields where these are empty: its fields need no quotes and point into its text.
+char* writeFilledText(char* at, const ScheduleLayout& layout, const CsvRecord& record, const ScheduleRowResult& result)
+{
+    struct Fill {
+        const char* where;
+        bool r;
+    };
+    std::array<Fill, 2> fills{};
+    std::size_t count = 0;
     for (const ScheduleColumn filled : {ScheduleColumn::R, ScheduleColumn::Axis}) {
         const std::optional<std::size_t> place = layout.place(filled);
-        if (place && record.fields[*place].empty()) return false;
+        if (result.shape && place && record.fields[*place].empty())
+            fills[count++] = {record.fields[*place].data(), filled == ScheduleColumn::R};
     }
-    return true;
+    if (count == 2 && fills[1].where < fills[0].where) std::swap(fills[0], fills[1]);
+    const char* from = record.text.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        at = writeText(at, std::string_view(from, static_cast<std::size_t>(fills[i].where - from)));
+        if (fills[i].r)
+            at = writeShortestDecimal(at, result.r);
+        else
+            *at++ = axisOf(result);
+        from = fills[i].where;
+    }
+    return writeText(at, std::string_view(from, static_cast<std::size_t>(record.text.data() + record.text.size() - from)));
+}
+
+// A solved plain record, the common row, written straight into the buffer.
+void appendSolvedPlainRow(std::string& out, const ScheduleLayout& layout, const CsvRecord& record,
+                          const ScheduleRowResult& result)
+{
+    const std::size_t start = out.size();
+    out.resize(start + record.text.size() + kSolvedRowRoom);
+    char* at = writeFilledText(out.data() + start, layout, record, result);
+    if (layout.addsAxis) {
+        *at++ = ',';
+        if (result.shape) *at++ = axisOf(result);
+    }
+    if (layout.addsR) {
+        *at++ = ',';
+        at = writeShortestDecimal(at, result.r);
+    }
+    const ColumnSolution& s = result.solution;
+    for (const float value : {s.KLr, s.Scr, s.FS, s.Fa}) {
+        *at++ = ',';
+        at = writeShortestDecimal(at, value);
+    }
+    *at++ = ',';
+    at = writeText(at, s.typeLabel);
+    at = writeText(at, ",\n");
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 // The input's fields in their places, each quoted where it needs it.
@@ -81,8 +135,12 @@ void appendCsvRow(std::string& out, const ScheduleLayout& layout, const CsvRecor
                   const ScheduleRowResult& result)
 {
     const bool solved = !result.failed();
-    if (keepsItsText(layout, record, result))
-        out += record.text;
+    if (solved && record.plain && record.fields.size() == layout.names.size()) {
+        appendSolvedPlainRow(out, layout, record, result);
+        return;
+    }
+    if (record.plain && record.fields.size() == layout.names.size())
+        out += record.text;  // a failed row fills nothing in
     else
         appendCsvFields(out, layout, record.fields, result);
     if (layout.addsAxis) {

@@ -2,6 +2,7 @@
 // reads back to the same single-precision value.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace brelko {
@@ -10,5 +11,11 @@ namespace brelko {
 std::string shortestDecimal(float value);
 // The same digits added to the end of `out`, without a string of their own.
 void appendShortestDecimal(std::string& out, float value);
+
+// The most characters writeShortestDecimal writes.
+inline constexpr std::size_t kShortestDecimalRoom = 32;
+// The same digits written at `text`, which has room for kShortestDecimalRoom characters;
+// returns their end.
+char* writeShortestDecimal(char* text, float value);
 
 }  // namespace brelko
