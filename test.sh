@@ -8,11 +8,11 @@ source scripts/setup.sh
 install_missing "${BRELKO42_PACKAGES[@]}" "${BRELKO42_TEST_PACKAGES[@]}" "${BRELKO42_WEB_PACKAGES[@]}" \
   "${BRELKO42_PACKAGE_PACKAGES[@]}"
 
-# The web page and the browser tests' node packages first: the native build's CTest runs the
-# browser tests against build-web/site.
-build_site
+# The node packages (the page's minifiers, the browser tests' packages) and the web page first:
+# the native build's CTest runs the browser tests against build-web/site.
 npm ci --no-audit --no-fund ||
   echo "test.sh: npm ci failed (is the npm registry reachable?); the browser tests will be reported as skipped" >&2
+build_site
 
 jobs="$(nproc)"
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRELKO42_TESTS=ON -DBRELKO42_BENCH=ON -DBRELKO42_LINK_STATIC=ON

@@ -95,6 +95,26 @@ function(figure text line result)
   set(${result} ${coded} PARENT_SCOPE)
 endfunction()
 
+# How many characters a label shares with the start of the one before it in the table: the
+# labels are kept as the rest after those, which halves them compressed.
+function(shared_start previous label result)
+  string(LENGTH "${previous}" previous_length)
+  string(LENGTH "${label}" length)
+  if(previous_length LESS length)
+    set(length ${previous_length})
+  endif()
+  set(shared 0)
+  while(shared LESS length)
+    string(SUBSTRING "${previous}" ${shared} 1 a)
+    string(SUBSTRING "${label}" ${shared} 1 b)
+    if(NOT a STREQUAL b)
+      break()
+    endif()
+    math(EXPR shared "${shared} + 1")
+  endwhile()
+  set(${result} ${shared} PARENT_SCOPE)
+endfunction()
+
 # Comma-separated items, sixteen to a line.
 function(join_lines items result)
   set(text "")
@@ -112,8 +132,11 @@ function(join_lines items result)
   set(${result} "${text}" PARENT_SCOPE)
 endfunction()
 
+set(label_bytes 0)
 foreach(half IN LISTS halves)
   set(${half}_labels "")
+  set(${half}_starts "")
+  set(${half}_previous "")
   foreach(value A rx ry rz)
     set(${half}_${value} "")
   endforeach()
@@ -149,8 +172,14 @@ foreach(line IN LISTS lines)
     if(NOT label MATCHES "^[0-9A-Za-z./-]+$")
       message(FATAL_ERROR "${INPUT}: \"${label}\" on line ${line_number} is no shape label")
     endif()
+    shared_start("${${half}_previous}" "${label}" shared)
+    list(APPEND ${half}_starts ${shared})
+    string(SUBSTRING "${label}" ${shared} -1 rest)
     # Literals of their own, so that a label's first digit never joins the "\0" before it.
-    string(APPEND ${half}_labels "    \"${label}\\0\"\n")
+    string(APPEND ${half}_labels "    \"${rest}\\0\"\n")
+    set(${half}_previous "${label}")
+    string(LENGTH "${label}" length)
+    math(EXPR label_bytes "${label_bytes} + ${length} + 1")
     foreach(value A rx ry rz)
       figure("${${value}}" ${line_number} coded)
       list(APPEND ${half}_${value} ${coded})
@@ -182,6 +211,7 @@ math(EXPR record_count "${shape_count} * 2")
 
 join_lines("${steps}" steps)
 join_lines("${row_types}" row_types)
+join_lines("${US_starts};${SI_starts}" label_starts)
 set(figure_columns "")
 foreach(value A rx ry rz)
   join_lines("${US_${value}};${SI_${value}}" column)
@@ -213,9 +243,14 @@ constexpr const char* kTypeNames[] = {${type_names}};
 constexpr std::uint8_t kRowTypes[kShapeCount] = {
     ${row_types}};
 
-// Every label followed by a zero byte: the US half's, then the SI half's.
-constexpr char kLabels[] =
+// The labels, the US half's then the SI half's: each is the first kLabelStarts characters of
+// the label before it (none for the first of a half) and then its rest in kLabelRests,
+// followed by a zero byte.
+constexpr std::uint8_t kLabelStarts[kRecordCount] = {
+    ${label_starts}};
+constexpr char kLabelRests[] =
 ${US_labels}${SI_labels}    \"\";
+constexpr std::size_t kLabelBytes = ${label_bytes};
 
 // A, rx, ry and rz of every record: the published digits times 4 plus the count of digits
 // after the point; 0 where the database gives no figure.
@@ -234,37 +269,46 @@ float publishedFigure(std::uint32_t coded)
     return static_cast<float>(coded / 4) / kPowersOfTen[coded % 4];
 }
 
+// Unpacked where it stays, so that the records' labels point into the table's own text.
 struct ShapeTable {
+    std::vector<char> labels;
     std::vector<ShapeRecord> records;
     std::vector<std::uint16_t> order;
-};
 
-ShapeTable unpackedTable()
-{
-    ShapeTable table;
-    table.records.reserve(kRecordCount);
-    const char* label = kLabels;
-    for (std::size_t at = 0; at < kRecordCount; ++at) {
-        const bool us = at < kShapeCount;
-        table.records.push_back({label, kTypeNames[kRowTypes[us ? at : at - kShapeCount]],
-                                 us ? ShapeUnits::Inches : ShapeUnits::Millimetres, publishedFigure(kFigures[0][at]),
-                                 publishedFigure(kFigures[1][at]), publishedFigure(kFigures[2][at]),
-                                 publishedFigure(kFigures[3][at])});
-        while (*label != '\\0') ++label;
-        ++label;
+    ShapeTable()
+    {
+        labels.reserve(kLabelBytes);
+        std::vector<std::size_t> starts;
+        starts.reserve(kRecordCount);
+        const char* rest = kLabelRests;
+        std::size_t previous = 0;
+        for (std::size_t at = 0; at < kRecordCount; ++at) {
+            starts.push_back(labels.size());
+            for (std::size_t i = 0; i < kLabelStarts[at]; ++i) labels.push_back(labels[previous + i]);
+            while (*rest != '\\0') labels.push_back(*rest++);
+            labels.push_back(*rest++);
+            previous = starts.back();
+        }
+        records.reserve(kRecordCount);
+        for (std::size_t at = 0; at < kRecordCount; ++at) {
+            const bool us = at < kShapeCount;
+            records.push_back({labels.data() + starts[at], kTypeNames[kRowTypes[us ? at : at - kShapeCount]],
+                               us ? ShapeUnits::Inches : ShapeUnits::Millimetres, publishedFigure(kFigures[0][at]),
+                               publishedFigure(kFigures[1][at]), publishedFigure(kFigures[2][at]),
+                               publishedFigure(kFigures[3][at])});
+        }
+        order.reserve(kRecordCount);
+        int position = 0;
+        for (const std::int16_t step : kLookupSteps) {
+            position += step;
+            order.push_back(static_cast<std::uint16_t>(position));
+        }
     }
-    table.order.reserve(kRecordCount);
-    int position = 0;
-    for (const std::int16_t step : kLookupSteps) {
-        position += step;
-        table.order.push_back(static_cast<std::uint16_t>(position));
-    }
-    return table;
-}
+};
 
 const ShapeTable& shapeTable()
 {
-    static const ShapeTable table = unpackedTable();
+    static const ShapeTable table;
     return table;
 }
 
