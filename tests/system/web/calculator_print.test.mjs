@@ -4,18 +4,18 @@
 // nothing but the table is printed.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { CalculatorPage, close, launch, native } from "./calculator_page.mjs";
+import { CalculatorPage, close, launch, native, screenshotDir } from "./calculator_page.mjs";
 
-// name, the fields typed (unit first), the paper
+// name, the fields typed (unit first), the paper, the PDF kept beside the screenshots
 const cases = [
-  ["ksi, the whole range on Letter", { unit: "ksi", name: "A36", E: "29000", Fy: "36", from: "1", to: "200" }, "Letter"],
-  ["MPa, the whole range on A4", { unit: "MPa", name: "S355", E: "210000", Fy: "355", from: "1", to: "200" }, "A4"],
-  ["psi, a range that fits one page", { unit: "psi", name: "", E: "29000000", Fy: "50000", from: "150", to: "200" }, "Letter"],
+  ["ksi, the whole range on Letter", { unit: "ksi", name: "A36", E: "29000", Fy: "36", from: "1", to: "200" }, "Letter", "calculator-table-letter.pdf"],
+  ["MPa, the whole range on A4", { unit: "MPa", name: "S355", E: "210000", Fy: "355", from: "1", to: "200" }, "A4", "calculator-table-a4.pdf"],
+  ["psi, a range that fits one page", { unit: "psi", name: "", E: "29000000", Fy: "50000", from: "150", to: "200" }, "Letter", "calculator-table-short.pdf"],
 ];
 
 // The text of each printed page, as poppler lays it out, in blank-separated words per line.
@@ -60,7 +60,8 @@ async function printTable(page, format) {
 }
 
 test("the printed table has its header row on every page, whole rows in order, and nothing else", { timeout: 240000 }, async () => {
-  for (const [name, fields, format] of cases) {
+  await mkdir(screenshotDir, { recursive: true });
+  for (const [name, fields, format, kept] of cases) {
     await calculator.fillAll({ K: "1", L: "120", r: "2", shape: "", id: "", ...fields });
     const shownRows = await calculator.tableRows();
     const { header, caption } = await calculator.page.evaluate(() => ({
@@ -69,7 +70,9 @@ test("the printed table has its header row on every page, whole rows in order, a
     }));
     assert.ok(header.includes(`(${fields.unit})`), `${name}: the headings carry the unit`);
 
-    const pages = await printedPages(await printTable(calculator.page, format));
+    const pdf = await printTable(calculator.page, format);
+    await writeFile(join(screenshotDir, kept), pdf);
+    const pages = await printedPages(pdf);
     const expected = native("table", "-E", fields.E, "--Fy", fields.Fy, "--from", fields.from, "--to", fields.to,
       ...(fields.name ? ["--name", fields.name] : []), "--format", "csv").out.trimEnd().split("\n").slice(1);
     assert.deepEqual(shownRows, expected, `${name}: the table on the screen`);
