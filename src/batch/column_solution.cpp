@@ -3,7 +3,6 @@
 #include "batch/column_solution.hpp"
 
 #include "batch/engine_fault.hpp"
-#include "engine/column_formula.hpp"
 
 namespace brelko {
 
@@ -27,16 +26,16 @@ ColumnSolution solveColumn(const Material& material, const ColumnCase& column)
         solution.fault = faultMessage(failure, material, column, solution);
         return solution;
     }
-    return solveColumn(material, column, solution.Cc);
+    return solveColumn(material, column, slendernessLimit(solution.Cc));
 }
 
-ColumnSolution solveColumn(const Material& material, const ColumnCase& column, float Cc)
+ColumnSolution solveColumn(const Material& material, const ColumnCase& column, const SlendernessLimit& limit)
 {
     ColumnSolution solution;
-    solution.Cc = Cc;
+    solution.Cc = limit.Cc;
     try {
         solution.KLr = slendernessRatio(column.K, column.L, column.r);
-        const ColumnStresses stresses = columnStresses(solution.KLr, Cc, material.E, material.Fy);
+        const ColumnStresses stresses = columnStresses(solution.KLr, limit, material.E, material.Fy);
         solution.Scr = stresses.Scr;
         solution.FS = stresses.FS;
         solution.Fa = stresses.Fa;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "driver/program.hpp"
+#include "engine/column_formula.hpp"
 
 namespace brelko {
 
@@ -21,8 +22,8 @@ struct ColumnSolution {
 
 // Cc from the material, then KL/r = K × L ÷ r, then the short or slender formula.
 ColumnSolution solveColumn(const Material& material, const ColumnCase& column);
-// The same with Cc already computed from this material (a schedule computes it once for
-// the rows that share a material).
-ColumnSolution solveColumn(const Material& material, const ColumnCase& column, float Cc);
+// The same with Cc and its cube already computed from this material (a schedule computes
+// them once for the rows that share a material).
+ColumnSolution solveColumn(const Material& material, const ColumnCase& column, const SlendernessLimit& limit);
 
 }  // namespace brelko

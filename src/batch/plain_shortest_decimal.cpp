@@ -79,16 +79,17 @@ Decimal shortestOfNormal(std::uint32_t c, int q, bool narrowBelow)
     const std::uint32_t s = vb >> 2;
     const std::uint32_t sp10 = s / 10 * 10;
     const std::uint32_t tp10 = sp10 + 10;
+    // Chosen without branches: which way each test goes is as good as random.
     const bool lowerTenIn = vbl + open <= sp10 << 2;
     const bool upperTenIn = (tp10 << 2) + open <= vbr;
-    if (lowerTenIn != upperTenIn) return {lowerTenIn ? sp10 : tp10, k};
     const std::uint32_t t = s + 1;
     const bool lowerIn = vbl + open <= s << 2;
     const bool upperIn = (t << 2) + open <= vbr;
-    if (lowerIn != upperIn) return {lowerIn ? s : t, k};
-    // Both are in: the nearer, the even one on a tie.
     const std::uint32_t middle = (s + t) << 1;
-    return {vb < middle || (vb == middle && (s & 1) == 0) ? s : t, k};
+    const bool lowerIsNearer = (vb < middle) | ((vb == middle) & ((s & 1) == 0));  // a tie to the even one
+    const std::uint32_t ten = tp10 - 10 * static_cast<std::uint32_t>(lowerTenIn);
+    const std::uint32_t nearest = t - static_cast<std::uint32_t>(lowerIn & (!upperIn | lowerIsNearer));
+    return {lowerTenIn != upperTenIn ? ten : nearest, k};
 }
 
 Decimal withoutTrailingZeros(Decimal decimal)
@@ -100,26 +101,33 @@ Decimal withoutTrailingZeros(Decimal decimal)
     return decimal;
 }
 
-// The digits, right-aligned at the end of `room`, two at a time; returns where they start.
-char* writeDigits(char* roomEnd, std::uint32_t digits)
+// The eight decimal digits of n < 10^8 as the characters of a little-endian word, the first
+// digit lowest: the halves, quarters and digits are split in parallel lanes of one word.
+std::uint64_t eightDigits(std::uint32_t n)
 {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* at = roomEnd;
-    while (digits >= 100) {
-        at -= 2;
-        std::memcpy(at, kPairs + 2 * (digits % 100), 2);
-        digits /= 100;
-    }
-    if (digits >= 10) {
-        at -= 2;
-        std::memcpy(at, kPairs + 2 * digits, 2);
-    } else {
-        *--at = static_cast<char>('0' + digits);
-    }
-    return at;
+    const std::uint64_t halves = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t quarters = ((halves - 100 * hundreds) << 16) + hundreds;
+    std::uint64_t digits = ((quarters * 103) >> 10) & 0x000F000F000F000Fu;
+    digits += (quarters - 10 * digits) << 8;
+    return digits + 0x3030303030303030u;
+}
+
+// The characters of digits < 10^9 without leading zeros, the first lowest, zero bytes after.
+Product significantDigits(std::uint32_t digits, int count)
+{
+    const auto first = static_cast<unsigned char>('0' + digits / 100000000);
+    const Product nine = static_cast<Product>(eightDigits(digits % 100000000)) << 8 | first;
+    return nine >> (8 * (kMostDigits - count));
+}
+
+// From the count of bits: 1233 / 4096 is just above log10 2.
+int digitCount(std::uint32_t digits)
+{
+    static constexpr std::array<std::uint32_t, kMostDigits + 1> kPowers{
+        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    const int estimate = (std::bit_width(digits) * 1233) >> 12;
+    return estimate + 1 - (digits < kPowers[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 // Plain notation is chosen when it is no longer than the exponent notation, "d.ddde-XX".
@@ -137,33 +145,34 @@ bool plainIsShorter(int exponent, int count)
     return plainLength <= exponentLength;
 }
 
-// The digits with the point `whole` digits from their start (before them when not positive).
-char* writePlain(char* text, const char* digits, int count, int whole)
+void store(char* at, Product characters) { std::memcpy(at, &characters, sizeof characters); }
+
+// The digits with the point `whole` digits from their start (before them when not positive),
+// each piece stored whole and the next one over the tail of the one before.
+char* writePlain(char* text, Product digits, int count, int whole)
 {
-    const auto length = static_cast<std::size_t>(count);
     if (whole <= 0) {
-        std::memcpy(text, "0.00000", static_cast<std::size_t>(2 - whole));
-        text += 2 - whole;
-        std::memcpy(text, digits, length);
-        return text + length;
+        std::memcpy(text, "0.000000", 8);
+        store(text + 2 - whole, digits);
+        return text + 2 - whole + count;
     }
     if (whole >= count) {
-        std::memcpy(text, digits, length);
-        text += length;
-        for (int i = count; i < whole; ++i) *text++ = '0';
-        return text;
+        const Product zeros = ~static_cast<Product>(0) / 0xFF * '0';
+        store(text, digits | zeros << (8 * count));
+        return text + whole;
     }
-    const auto before = static_cast<std::size_t>(whole);
-    std::memcpy(text, digits, before);
-    text[before] = '.';
-    std::memcpy(text + before + 1, digits + before, length - before);
-    return text + length + 1;
+    store(text, digits);
+    text[whole] = '.';
+    store(text + whole + 1, digits >> (8 * whole));
+    return text + count + 1;
 }
 
 }  // namespace
 
 char* writePlainShortestDecimal(char* text, float value)
 {
+    // The digits are put together as the characters of a little-endian word.
+    if constexpr (std::endian::native != std::endian::little) return nullptr;
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const int biasedExponent = static_cast<int>((bits >> kSignificandBits) & 0xFFu);
     const std::uint32_t fraction = bits & (kHiddenBit - 1);
@@ -179,12 +188,10 @@ char* writePlainShortestDecimal(char* text, float value)
         decimal = shortestOfNormal(c, q, fraction == 0 && biasedExponent > 1);
     }
     decimal = withoutTrailingZeros(decimal);
-    std::array<char, kMostDigits> room;
-    const char* const digits = writeDigits(room.data() + room.size(), decimal.digits);
-    const int count = static_cast<int>(room.data() + room.size() - digits);
+    const int count = digitCount(decimal.digits);
     if (!plainIsShorter(decimal.exponent, count)) return nullptr;
     if (bits >> 31) *text++ = '-';
-    return writePlain(text, digits, count, decimal.exponent + count);
+    return writePlain(text, significantDigits(decimal.digits, count), count, decimal.exponent + count);
 }
 
 }  // namespace brelko

@@ -7,8 +7,9 @@
 
 namespace brelko {
 
-// Room that writePlainShortestDecimal may fill: a sign, "0.0000" and nine digits.
-inline constexpr std::size_t kPlainShortestDecimalRoom = 24;
+// Room that writePlainShortestDecimal may fill: a sign, "0.0000" and nine digits, and the
+// bytes past them that its 16-byte stores overwrite.
+inline constexpr std::size_t kPlainShortestDecimalRoom = 32;
 
 // Writes the value at `text` and returns the end, or returns nullptr, having written nothing
 // that counts, when another notation or the general conversion is needed: zero, subnormal,

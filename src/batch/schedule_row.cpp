@@ -4,8 +4,6 @@
 #include "batch/schedule_row.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "batch/option_values.hpp"
 #include "batch/plain_number.hpp"
@@ -38,12 +36,6 @@ void checkTextField(ScheduleColumn column, std::string_view text)
     if (!plain) readTextOption(scheduleColumnName(column), text);
 }
 
-bool sameMaterial(const Material& a, const Material& b)
-{
-    return std::bit_cast<std::uint32_t>(a.E) == std::bit_cast<std::uint32_t>(b.E) &&
-           std::bit_cast<std::uint32_t>(a.Fy) == std::bit_cast<std::uint32_t>(b.Fy);
-}
-
 }  // namespace
 
 std::string_view ScheduleRowSolver::field(std::span<const std::string_view> fields, ScheduleColumn column) const
@@ -54,12 +46,9 @@ std::string_view ScheduleRowSolver::field(std::span<const std::string_view> fiel
 
 ColumnSolution ScheduleRowSolver::solveCase(const Material& material, const ColumnCase& column)
 {
-    if (cachedMaterial_ && sameMaterial(*cachedMaterial_, material)) return solveColumn(material, column, cachedCc_);
+    if (const SlendernessLimit* limit = limits_.find(material)) return solveColumn(material, column, *limit);
     ColumnSolution solution = solveColumn(material, column);
-    if (solution.solved()) {
-        cachedMaterial_ = material;
-        cachedCc_ = solution.Cc;
-    }
+    if (solution.solved()) limits_.keep(material, slendernessLimit(solution.Cc));
     return solution;
 }
 

@@ -10,6 +10,7 @@
 
 #include "batch/column_solution.hpp"
 #include "batch/csv_records.hpp"
+#include "batch/material_limits.hpp"
 #include "batch/schedule_layout.hpp"
 #include "batch/shape_table.hpp"
 
@@ -39,9 +40,7 @@ private:
 
     const ScheduleLayout& layout_;
     ScheduleRowResult result_;
-    // Cc of the last material solved, which the next rows mostly share.
-    std::optional<Material> cachedMaterial_;
-    float cachedCc_ = 0;
+    MaterialLimits limits_;
     // The shapes looked up so far, by the name and axis as written (a schedule names few).
     std::unordered_map<std::string, ShapeRadius> shapes_;
     std::string shapeKey_;

@@ -38,11 +38,14 @@ float shortCriticalStress(float KLr, float Cc, float Fy, FailurePlace place)
     return storeSingle(checkedMultiply(v, Fy, place), place);
 }
 
-float shortSafetyFactor(float KLr, float Cc, FailurePlace place)
+// The cube of Cc comes taken (once for a material). Taking it fails only for a NaN Cc, which
+// the short formula's first step refuses the same way at the same place.
+float shortSafetyFactor(float KLr, const SlendernessLimit& limit, FailurePlace place)
 {
+    const float Cc = limit.Cc;
     double a = checkedDivide(KLr, checkedMultiply(Cc, kEight, place), place);
     a = checkedMultiply(a, kThree, place);
-    const double c = checkedPower(Cc, kThree, place);
+    const double c = limit.cube;
     double b = checkedDivide(KLr, checkedMultiply(c, kEight, place), place);
     b = checkedMultiply(b, KLr, place);
     b = checkedMultiply(b, KLr, place);
@@ -59,11 +62,18 @@ float computeCc(float E, float Fy)
     return storeSingle(checkedPower(q, kRootExponent, place), place);
 }
 
+SlendernessLimit slendernessLimit(float Cc) { return {Cc, checkedPower(Cc, kThree, FailurePlace::ShortFormula)}; }
+
 ColumnStresses shortColumnStresses(float KLr, float Cc, float Fy)
 {
+    return shortColumnStresses(KLr, slendernessLimit(Cc), Fy);
+}
+
+ColumnStresses shortColumnStresses(float KLr, const SlendernessLimit& limit, float Fy)
+{
     constexpr FailurePlace place = FailurePlace::ShortFormula;
-    const float Scr = shortCriticalStress(KLr, Cc, Fy, place);
-    const float FS = shortSafetyFactor(KLr, Cc, place);
+    const float Scr = shortCriticalStress(KLr, limit.Cc, Fy, place);
+    const float FS = shortSafetyFactor(KLr, limit, place);
     return {Scr, FS, allowableStress(Scr, FS, place), kShortLabel};
 }
 
@@ -82,6 +92,14 @@ ColumnStresses columnStresses(float KLr, float Cc, float E, float Fy)
     // reported at the short formula, the side that equality takes.
     if (checkedLessOrEqual(KLr, Cc, FailurePlace::ShortFormula)) {
         return shortColumnStresses(KLr, Cc, Fy);
+    }
+    return slenderColumnStresses(KLr, E);
+}
+
+ColumnStresses columnStresses(float KLr, const SlendernessLimit& limit, float E, float Fy)
+{
+    if (checkedLessOrEqual(KLr, limit.Cc, FailurePlace::ShortFormula)) {
+        return shortColumnStresses(KLr, limit, Fy);
     }
     return slenderColumnStresses(KLr, E);
 }

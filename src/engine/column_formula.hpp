@@ -19,11 +19,22 @@ struct ColumnStresses {
 };
 
 float computeCc(float E, float Fy);
+
+// Cc with its cube, which the short formula's safety factor takes: the columns of one
+// material share it. Taking the cube cannot fail for a Cc that computeCc gave.
+struct SlendernessLimit {
+    float Cc;
+    double cube;
+};
+SlendernessLimit slendernessLimit(float Cc);
+
 ColumnStresses shortColumnStresses(float KLr, float Cc, float Fy);
+ColumnStresses shortColumnStresses(float KLr, const SlendernessLimit& limit, float Fy);
 ColumnStresses slenderColumnStresses(float KLr, float E);
 
 // KL/r up to Cc (equality included) is a short column, above it a slender one.
 ColumnStresses columnStresses(float KLr, float Cc, float E, float Fy);
+ColumnStresses columnStresses(float KLr, const SlendernessLimit& limit, float E, float Fy);
 
 // K × L ÷ r as one expression: the product is not rounded, the quotient is stored once.
 float slendernessRatio(float K, float L, float r);

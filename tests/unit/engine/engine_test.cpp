@@ -553,6 +553,40 @@ TEST(SpecialInputs, EveryCombinationGivesASoundValueOrAFault)
     EXPECT_GT(faults, 0);
 }
 
+// The stresses, or the fault as "<message> at <place>".
+std::string outcomeOf(const std::function<ColumnStresses()>& call)
+{
+    try {
+        const ColumnStresses result = call();
+        char text[64];
+        std::snprintf(text, sizeof text, "%08X %08X %08X ", bitsOf(result.Scr), bitsOf(result.FS), bitsOf(result.Fa));
+        return text + std::string(result.typeLabel);
+    } catch (const FatalError& fault) {
+        return describe(fault);
+    }
+}
+
+// A schedule takes Cc's cube once for a material: every input, special ones included, gives
+// the same bits or the same fault as the formula taking the cube itself.
+TEST(SpecialInputs, ACubeTakenOnceGivesTheFormulasOwnOutcome)
+{
+    int faults = 0;
+    for (const float E : kSpecialFloats) {
+        for (const float Fy : kSpecialFloats) {
+            for (const float KLr : kSpecialFloats) {
+                for (const float Cc : kSpecialFloats) {
+                    const std::string own = outcomeOf([&] { return columnStresses(KLr, Cc, E, Fy); });
+                    const std::string taken =
+                        outcomeOf([&] { return columnStresses(KLr, slendernessLimit(Cc), E, Fy); });
+                    EXPECT_EQ(taken, own) << inputs({KLr, Cc, E, Fy});
+                    faults += own.find(" at ") != std::string::npos ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(faults, 0);
+}
+
 // ---- result stores ----
 
 TEST(StressTable, StartsEmptyAndStoresRowsOneTo200)
