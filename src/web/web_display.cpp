@@ -3,8 +3,10 @@
 #include "web/web_display.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include <emscripten.h>
 
@@ -102,18 +104,20 @@ void WebDisplay::setInsertMode(bool on) { insertMode_ = on; }
 
 void WebDisplay::enterGraphics(const GraphicsFrame& frame)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(GraphicsFrame::kWidth * GraphicsFrame::kHeight * 4));
-    std::size_t at = 0;
-    for (int y = 0; y < GraphicsFrame::kHeight; ++y) {
-        for (int x = 0; x < GraphicsFrame::kWidth; ++x) {
-            const Rgb& colour = kFramePalette[frame.pixel(x, y)];
-            rgba[at++] = colour.red;
-            rgba[at++] = colour.green;
-            rgba[at++] = colour.blue;
-            rgba[at++] = 0xFF;
-        }
+    // One 32-bit word a pixel, R, G, B and A in memory order, looked up by colour number; the
+    // buffer is not zeroed first, as the loop fills it whole (zeroing byte by byte was most of
+    // the title's time on a slow phone).
+    static_assert(std::endian::native == std::endian::little);
+    std::array<std::uint32_t, kFramePalette.size()> words{};
+    for (std::size_t colour = 0; colour < words.size(); ++colour) {
+        const Rgb& rgb = kFramePalette[colour];
+        words[colour] = rgb.red | std::uint32_t{rgb.green} << 8 | std::uint32_t{rgb.blue} << 16 | 0xFF000000u;
     }
-    showPageFrame(rgba.data(), GraphicsFrame::kWidth, GraphicsFrame::kHeight);
+    constexpr std::size_t kPixels = std::size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight;
+    const std::unique_ptr<std::uint32_t[]> rgba(new std::uint32_t[kPixels]);
+    const std::uint8_t* colours = frame.pixels();
+    for (std::size_t at = 0; at < kPixels; ++at) rgba[at] = words[colours[at] % words.size()];
+    showPageFrame(reinterpret_cast<const std::uint8_t*>(rgba.get()), GraphicsFrame::kWidth, GraphicsFrame::kHeight);
 }
 
 void WebDisplay::leaveGraphics() { hidePageFrame(); }

@@ -361,8 +361,12 @@ const brelkoCalculator = (() => {
   // ccall would make any call at such a time wait for the program's end.
   function start(module) {
     const text = (value) => module.allocateUTF8(value);
+    // The form keeps each field's text: only a field that changed is handed over again.
+    const given = {};
     wasm = {
       set(handle, name, value) {
+        if (given[name] === value) return;
+        given[name] = value;
         const field = text(name);
         const typed = text(value);
         module._brelko42_calculator_set(handle, field, typed);

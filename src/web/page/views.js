@@ -63,22 +63,30 @@ const brelkoViews = (() => {
     registerWorker();
   }
 
+  // Once the frame in which the view shown has its first results is on the screen.
+  function afterPaint(work) {
+    requestAnimationFrame(() => setTimeout(work));
+  }
+
   // The program's start also starts the calculator, which is made of the same WebAssembly;
-  // the program may have been loaded before this script ran. The view shown starts first:
-  // the program draws its title before it first waits, which the calculator need not wait for.
+  // the program may have been loaded before this script ran. The view shown starts first and
+  // the other once that view's first frame is on the screen: the program draws its title
+  // before it first waits, which the calculator need not wait for, nor the title for the
+  // calculator's first results.
   function hookStart(module) {
     if (module.calledRun) {
-      brelkoCalculator.start(module);
+      if (root.dataset.view === "calculator") brelkoCalculator.start(module);
+      else afterPaint(() => brelkoCalculator.start(module));
       return;
     }
     const programStart = module.onRuntimeInitialized;
     module.onRuntimeInitialized = () => {
       if (root.dataset.view === "calculator") {
         brelkoCalculator.start(module);
-        programStart();
+        afterPaint(programStart);
       } else {
         programStart();
-        brelkoCalculator.start(module);
+        afterPaint(() => brelkoCalculator.start(module));
       }
     };
   }
