@@ -18,7 +18,7 @@ const brelkoCalculator = (() => {
   let wasm = null;
   let view, form, results, curveBox, tableBody, tableCaption, status;
   let unit = defaults.unit;
-  const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "" };
+  const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "", points: null, mark: null, units: "" };
   const inputs = {};
 
   // The answer's sections, as calculator_answer.hpp writes them.
@@ -102,6 +102,8 @@ const brelkoCalculator = (() => {
   function showCurve(svg) {
     if (svg === shown.svg) return;
     shown.svg = svg;
+    shown.points = null;
+    shown.mark = null;
     curveBox.innerHTML = svg.slice(Math.max(0, svg.indexOf("<svg")));
     const drawing = curveBox.querySelector("svg");
     if (drawing) {
@@ -115,11 +117,16 @@ const brelkoCalculator = (() => {
   // Where a KL/r falls on the drawn curve: the curve holds one point for each whole KL/r of
   // the range, in order, joined by straight lines; between two of them the place is on the
   // line that joins them.
-  function placeOnCurve(KLr) {
-    const points = [...curveBox.querySelectorAll("#short-part, #slender-part")].flatMap((part) =>
+  function curvePoints() {
+    shown.points ??= [...curveBox.querySelectorAll("#short-part, #slender-part")].flatMap((part) =>
       (part.tagName === "circle"
         ? [[Number(part.getAttribute("cx")), Number(part.getAttribute("cy"))]]
         : part.getAttribute("points").split(" ").map((pair) => pair.split(",").map(Number))));
+    return shown.points;
+  }
+
+  function placeOnCurve(KLr) {
+    const points = curvePoints();
     const [lowest, highest] = shown.range;
     if (points.length !== highest - lowest + 1 || KLr < lowest || KLr > highest) return null;
     const step = Math.min(Math.floor(KLr - lowest), points.length - 2);
@@ -129,11 +136,15 @@ const brelkoCalculator = (() => {
     return { x: x0 + (x1 - x0) * along, y: y0 + (y1 - y0) * along };
   }
 
+  // The mark is drawn again only when it moves or its label changes.
   function markColumn(row) {
     const drawing = curveBox.querySelector("svg");
     if (!drawing) return;
-    drawing.querySelector("#column-mark")?.remove();
     const place = row && placeOnCurve(Number(row.KLr));
+    const markKey = place ? `${place.x} ${place.y} ${row.KLr} ${row.Fa}` : row ? `outside ${row.KLr}` : "";
+    if (markKey === shown.mark) return;
+    shown.mark = markKey;
+    drawing.querySelector("#column-mark")?.remove();
     let note = "";
     if (place) {
       const { x, y } = place;
@@ -154,6 +165,8 @@ const brelkoCalculator = (() => {
   // for an SI one) as the batch tool says it.
   function showUnits(sections) {
     const length = sections["shape-units"] || units[unit].length;
+    if (shown.units === `${unit} ${length}`) return;
+    shown.units = `${unit} ${length}`;
     for (const element of view.querySelectorAll(".stress-unit")) element.textContent = unit;
     for (const element of view.querySelectorAll(".length-unit")) element.textContent = length;
   }
