@@ -14,6 +14,7 @@
 #include "batch/option_values.hpp"
 #include "batch/request_reading.hpp"
 #include "batch/shape_table.hpp"
+#include "batch/shortest_decimal.hpp"
 
 namespace brelko {
 
@@ -90,7 +91,10 @@ void checkFields(Answer& answer, const CalculatorForm& form)
     if (form.shape.empty())
         check(answer, "r", [&] { readNumberOption("-r", form.r); });
     else
-        check(answer, "shape", [&] { readShapeOption("--shape", form.shape, "--axis", form.axis); });
+        check(answer, "shape", [&] {
+            // The r the shape gives, as the results write it, for the form's r field to show.
+            answer.add("shape-r", shortestDecimal(readShapeOption("--shape", form.shape, "--axis", form.axis).r));
+        });
 }
 
 std::optional<BatchRequest> readRequest(Answer& answer, auto read, const auto& texts)
@@ -191,6 +195,9 @@ std::string calculatorAnswer(const CalculatorForm& form)
     if (const auto request = readRequest(answer, readTableRequest, tableTexts(form, "csv"))) {
         answer.add("table-key", tableKey(form));
         answer.add("table-range", std::to_string(request->lowestKLr) + " " + std::to_string(request->highestKLr));
+        const Material& material = request->material;
+        answer.add("table-material",
+                   material.name + "\n" + shortestDecimal(material.E) + "\n" + shortestDecimal(material.Fy));
     }
     return answer.take();
 }

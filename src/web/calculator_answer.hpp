@@ -15,9 +15,11 @@ struct CalculatorForm {
 
 // Sections "key\x1fvalue\x1e": "message:FIELD" for each refused field (the batch tool's words),
 // "fault" for a formula that failed, "case-json" and "screen-Scr", "screen-Fa" for the solved
-// column, "shape-note" and "shape-units" for an r taken from a shape, and "table-key" when the
-// material and the range are accepted: the same text for as long as the table stays the same,
-// with "table-range", the lowest and highest KL/r as read ("1 200").
+// column, "shape-r" for the r an accepted shape gives (also while another field is refused),
+// "shape-note" and "shape-units" for a solved column's r taken from a shape, and "table-key"
+// when the material and the range are accepted: the same text for as long as the table stays
+// the same, with "table-range", the lowest and highest KL/r as read ("1 200"), and
+// "table-material", the material as read: its name, E and Fy, one line each.
 // A value never holds either separator.
 std::string calculatorAnswer(const CalculatorForm& form);
 

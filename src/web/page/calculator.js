@@ -16,10 +16,14 @@ const brelkoCalculator = (() => {
 
   let calculator = null;
   let wasm = null;
-  let view, form, results, curveBox, tableBody, tableCaption, status;
+  let view, form, results, curveBox, tableBody, status;
   let unit = defaults.unit;
-  const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "", points: null, mark: null, units: "" };
+  const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "", points: null, mark: null, units: "", rows: "", material: "" };
   const inputs = {};
+  // While a shape is named, the r field shows the shape's r and cannot be typed in; the r typed
+  // before waits here (null while the field is the user's) and comes back when the shape goes.
+  let typedR = null;
+  const rHints = { typed: "not used while a shape is named", shape: "taken from the shape named below; clear the shape to type r" };
 
   // The answer's sections, as calculator_answer.hpp writes them.
   function sectionsOf(text) {
@@ -38,13 +42,32 @@ const brelkoCalculator = (() => {
   }
 
   function setField(name, value) {
-    inputs[name].value = value;
+    if (name === "r" && typedR !== null) typedR = value;
+    else inputs[name].value = value;
+  }
+
+  // A field's text as the user typed it (r's too, while a shape fills the field).
+  function typedValue(name) {
+    return name === "r" && typedR !== null ? typedR : inputs[name].value;
   }
 
   function fieldValues() {
     const values = { unit };
-    for (const name of fieldNames) values[name] = inputs[name].value;
+    for (const name of fieldNames) values[name] = typedValue(name);
     return values;
+  }
+
+  // The r field is the shape's while a shape is named and the user's again once it is cleared.
+  function holdTypedR(shapeNamed) {
+    if (shapeNamed === (typedR !== null)) return;
+    if (shapeNamed) {
+      typedR = inputs.r.value;
+    } else {
+      inputs.r.value = typedR;
+      typedR = null;
+    }
+    inputs.r.readOnly = shapeNamed;
+    setText("calc-r-hint", shapeNamed ? rHints.shape : rHints.typed);
   }
 
   function showMessage(name, message) {
@@ -87,16 +110,25 @@ const brelkoCalculator = (() => {
     return sections.table || "";
   }
 
-  function showTable(csv) {
+  // The rows of the batch tool's CSV, with the material they were filled for.
+  function showTable(csv, material) {
+    shown.material = material;
     if (csv === shown.csv) return;
     shown.csv = csv;
     const cellsOfRows = csv.split("\n").slice(1).filter(Boolean).map((line) => line.split(","));
     const rows = cellsOfRows.map((cells) =>
       `<tr><th scope="row">${cells[0]}</th><td>${cells[1]}</td><td>${cells[2]}</td><td>${cells[3]}</td><td>${cells[4]}</td></tr>`);
     tableBody.innerHTML = rows.join("");
-    const range = cellsOfRows.length ? `KL/r ${cellsOfRows[0][0]} to ${cellsOfRows.at(-1)[0]}` : "no range";
-    tableCaption.textContent = `Allowable stresses, ${range}`;
+    shown.rows = cellsOfRows.length ? `KL/r ${cellsOfRows[0][0]} to ${cellsOfRows.at(-1)[0]}` : "no range";
     for (const button of view.querySelectorAll(".needs-table")) button.disabled = !csv;
+  }
+
+  // The caption says what the rows are of, also on paper: the range, and the material as the
+  // batch tool read it ("name\nE\nFy") in the unit chosen.
+  function showCaption() {
+    const [name, E, Fy] = shown.material.split("\n");
+    setText("calc-table-range", `Allowable stresses, ${shown.rows}`);
+    setText("calc-table-material", E ? `${name ? `${name}: ` : ""}E = ${E} ${unit}, Fy = ${Fy} ${unit}` : "");
   }
 
   function showCurve(svg) {
@@ -174,8 +206,10 @@ const brelkoCalculator = (() => {
   // Results, curve and table for the fields as they stand; then the address holds them.
   function update() {
     if (!calculator) return;
-    for (const name of fieldNames) wasm.set(calculator, name, inputs[name].value);
+    holdTypedR(inputs.shape.value !== "");
+    for (const name of fieldNames) wasm.set(calculator, name, typedValue(name));
     const sections = sectionsOf(wasm.answer(calculator));
+    if (typedR !== null) inputs.r.value = sections["shape-r"] || "";
     for (const name of fieldNames) showMessage(name, sections[`message:${name}`] || "");
     const row = showCase(sections);
     // The table and the curve change with the material and the range only.
@@ -187,10 +221,14 @@ const brelkoCalculator = (() => {
       // The table's rows cost more than a frame has: they follow in a task of their own.
       clearTimeout(shown.tableTask);
       view.dataset.table = "pending";
+      const material = sections["table-material"] || "";
       shown.tableTask = setTimeout(() => {
-        showTable(tableKey ? tableText("csv") : "");
+        showTable(tableKey ? tableText("csv") : "", material);
+        showCaption();
         view.dataset.table = "shown";
       });
+    } else {
+      showCaption();
     }
     markColumn(row);
     showUnits(sections);
@@ -227,10 +265,14 @@ const brelkoCalculator = (() => {
     const query = hash.includes("?") ? new URLSearchParams(hash.slice(hash.indexOf("?") + 1)) : null;
     const values = { ...defaults };
     if (query) {
-      for (const name of [...fieldNames, "unit"]) if (query.has(name)) values[name] = query.get(name);
+      unit = units[query.get("unit")] ? query.get("unit") : defaults.unit;
+      // The numbers left out are the examples of the unit the address names.
+      for (const name of ["E", "Fy", "L", "r"]) values[name] = units[unit][name];
+      for (const name of fieldNames) if (query.has(name)) values[name] = query.get(name);
       for (const name of ["name", "id", "shape", "axis"]) if (!query.has(name)) values[name] = "";
+    } else {
+      unit = defaults.unit;
     }
-    unit = units[values.unit] ? values.unit : defaults.unit;
     inputs.unit.value = unit;
     for (const name of fieldNames) setField(name, values[name]);
     update();
@@ -241,7 +283,7 @@ const brelkoCalculator = (() => {
     unit = inputs.unit.value;
     // Values that were the previous unit's examples become the new unit's.
     for (const name of ["E", "Fy", "L", "r"]) {
-      if (inputs[name].value === previous[name] || inputs[name].value === "") setField(name, units[unit][name]);
+      if (typedValue(name) === previous[name] || typedValue(name) === "") setField(name, units[unit][name]);
       inputs[name].placeholder = units[unit][name];
     }
     update();
@@ -302,7 +344,7 @@ const brelkoCalculator = (() => {
     ${field("id", "Column identification", { mode: "text" })}
     ${field("K", "Effective length factor K", { hint: "0.5 to 20" })}
     ${field("L", "Unbraced length L", { unitClass: "length-unit" })}
-    ${field("r", "Radius of gyration r", { unitClass: "length-unit", hint: "not used while a shape is named" })}
+    ${field("r", "Radius of gyration r", { unitClass: "length-unit", hint: rHints.typed })}
     ${field("shape", "Shape (instead of r)", { mode: "text", hint: "for example W14X90" })}
     <p id="calc-shape-note" class="hint" aria-live="polite"></p>
     <div class="field" id="calc-axis-field"><label for="calc-axis">Axis of the shape</label>
@@ -341,7 +383,7 @@ const brelkoCalculator = (() => {
   <p id="calc-table-fault" class="message" aria-live="polite"></p>
   <div class="table-box" id="calc-table-box" tabindex="0" role="region" aria-labelledby="calc-table-heading">
     <table id="calc-table">
-      <caption></caption>
+      <caption><span id="calc-table-range"></span> <span id="calc-table-material"></span></caption>
       <thead><tr><th scope="col">KL/r</th><th scope="col">Scr (<span class="stress-unit"></span>)</th><th scope="col">FS</th><th scope="col">Fa (<span class="stress-unit"></span>)</th><th scope="col">Type</th></tr></thead>
       <tbody></tbody>
     </table>
@@ -355,7 +397,6 @@ const brelkoCalculator = (() => {
     results = view.querySelector("#calc-results");
     curveBox = view.querySelector("#calc-curve");
     tableBody = view.querySelector("#calc-table tbody");
-    tableCaption = view.querySelector("#calc-table caption");
     status = view.querySelector("#calc-status");
     for (const name of [...fieldNames, "unit"]) inputs[name] = view.querySelector(`#calc-${name}`);
     view.addEventListener("input", (event) => { if (event.target !== inputs.unit) update(); });

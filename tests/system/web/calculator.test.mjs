@@ -81,6 +81,8 @@ test("each column's results equal the batch tool's solve, its downloads the batc
       assert.equal(note, report.split("\n")[0], `${name}: the shape's line`);
       const length = await calculator.page.$eval("#calc-L-field .length-unit", (box) => box.textContent);
       assert.equal(length, JSON.parse(solved.out).shape.units, `${name}: L's unit`);
+      const r = await calculator.page.$eval("#calc-r", (input) => input.value);
+      assert.equal(r, jsonNumberText(solved.out, "r"), `${name}: the r field shows the shape's r`);
     }
     assert.deepEqual([shown.screenScr, shown.screenFa], [screen[3], screen[5]], `${name}: the text screen's Scr and Fa`);
     for (const [button, format] of [["#calc-csv", "csv"], ["#calc-json", "json"]]) {
@@ -164,6 +166,34 @@ test("the copied link opens the same fields and results in a new page", async ()
   const shaped = await CalculatorPage.open(site, "#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2");
   assert.deepEqual((await shaped.results()).KLr, "60");
   await shaped.page.close();
+});
+
+// the unit an address names, the numbers it holds
+const partialAddresses = [
+  ["psi", {}],
+  ["MPa", {}],
+  ["ksi", {}],
+  ["MPa", { E: "210000", L: "4500" }],
+  ["psi", { Fy: "50000", r: "1.5" }],
+];
+
+test("numbers an address leaves out are the examples of the unit it names", async () => {
+  for (const [unit, held] of partialAddresses) {
+    // The examples as the unit chooser gives them to an untouched form.
+    const chosen = await CalculatorPage.open(site, "#calculator");
+    await chosen.fill("unit", unit);
+    const examples = await chosen.fields();
+    await chosen.page.close();
+    const opened = await CalculatorPage.open(site, `#calculator?${new URLSearchParams({ unit, K: "1", ...held })}`);
+    const fields = await opened.fields();
+    const results = await opened.results();
+    await opened.page.close();
+    const expected = { ...examples, ...held };
+    const what = `unit=${unit} with ${JSON.stringify(held)}`;
+    for (const name of ["unit", "E", "Fy", "L", "r"]) assert.equal(fields[name], expected[name], `${what}: ${name}`);
+    const solved = native("solve", "-E", expected.E, "--Fy", expected.Fy, "-K", "1", "-L", expected.L, "-r", expected.r, "--format", "json").out;
+    assert.deepEqual([results.KLr, results.Fa], [jsonNumberText(solved, "KLr"), jsonNumberText(solved, "Fa")], `${what}: results`);
+  }
 });
 
 test("a change of view is a history entry, a change of a field is not", async () => {

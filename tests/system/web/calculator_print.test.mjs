@@ -1,7 +1,8 @@
-// The calculator's table on paper, printed through chromium's own print path (puppeteer's
-// page.pdf, the print stylesheet) after the "Print table" button: every page begins with the
-// header row, every other line is one whole row of the batch tool's table, in order, and
-// nothing but the table is printed.
+// The calculator on paper, printed through chromium's own print path (puppeteer's page.pdf, the
+// print stylesheet). After the "Print table" button: the caption names the range and the
+// material, every page begins with the header row, every other line is one whole row of the
+// batch tool's table, in order, and nothing but the table is printed. The browser's own print
+// of the view: the fields as filled, the results, the curve and the whole table, no controls.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -9,7 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { CalculatorPage, close, launch, native, screenshotDir } from "./calculator_page.mjs";
+import { CalculatorPage, close, jsonNumberText, launch, native, screenshotDir } from "./calculator_page.mjs";
 
 // name, the fields typed (unit first), the paper, the PDF kept beside the screenshots
 const cases = [
@@ -33,6 +34,19 @@ async function printedPages(pdf) {
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
+}
+
+// The caption's material line for the batch tool's reading of the material, in the unit chosen.
+function materialLine(fields) {
+  const table = native("table", "-E", fields.E, "--Fy", fields.Fy, "--from", "1", "--to", "1",
+    ...(fields.name ? ["--name", fields.name] : []), "--format", "json").out;
+  const { name } = JSON.parse(table).material;
+  return `${name ? `${name}: ` : ""}E = ${jsonNumberText(table, "E")} ${fields.unit}, Fy = ${jsonNumberText(table, "Fy")} ${fields.unit}`;
+}
+
+// The table's caption as the page shows it, one line for the range and one for the material.
+async function captionLines(page) {
+  return page.$$eval("#calc-table caption > *", (lines) => lines.map((line) => line.textContent.trim()));
 }
 
 let site;
@@ -64,11 +78,10 @@ test("the printed table has its header row on every page, whole rows in order, a
   for (const [name, fields, format, kept] of cases) {
     await calculator.fillAll({ K: "1", L: "120", r: "2", shape: "", id: "", ...fields });
     const shownRows = await calculator.tableRows();
-    const { header, caption } = await calculator.page.evaluate(() => ({
-      header: [...document.querySelectorAll("#calc-table thead th")].map((cell) => cell.textContent.trim()).join(" "),
-      caption: document.querySelector("#calc-table caption").textContent.trim(),
-    }));
+    const header = await calculator.page.$$eval("#calc-table thead th", (cells) => cells.map((cell) => cell.textContent.trim()).join(" "));
     assert.ok(header.includes(`(${fields.unit})`), `${name}: the headings carry the unit`);
+    const caption = await captionLines(calculator.page);
+    assert.deepEqual(caption, [`Allowable stresses, KL/r ${fields.from} to ${fields.to}`, materialLine(fields)], `${name}: the caption`);
 
     const pdf = await printTable(calculator.page, format);
     await writeFile(join(screenshotDir, kept), pdf);
@@ -79,12 +92,12 @@ test("the printed table has its header row on every page, whole rows in order, a
 
     const printed = [];
     pages.forEach((lines, index) => {
-      const body = index === 0 && lines[0] === caption ? lines.slice(1) : lines;
+      const body = index === 0 && lines[0] === caption[0] && lines[1] === caption[1] ? lines.slice(2) : lines;
       assert.equal(body[0], header, `${name}: page ${index + 1} begins with the header row`);
       assert.ok(body.length > 1, `${name}: page ${index + 1} holds rows`);
       printed.push(...body.slice(1).map((line) => line.split(" ").join(",")));
     });
-    assert.equal(pages[0][0], caption, `${name}: the caption heads the first page`);
+    assert.deepEqual(pages[0].slice(0, 2), caption, `${name}: the caption heads the first page`);
     assert.deepEqual(printed, expected, `${name}: every row once, whole, in order, and nothing else`);
     if (fields.from === "1") assert.ok(pages.length > 1, `${name}: the whole range takes more than one page`);
 
@@ -93,6 +106,63 @@ test("the printed table has its header row on every page, whole rows in order, a
       formShown: document.getElementById("calc-form").checkVisibility(),
     }));
     assert.deepEqual(back, { printing: false, formShown: true }, `${name}: after printing the page is as it was`);
+  }
+  assert.deepEqual(calculator.errors, []);
+});
+
+// name, the fields typed in this order (unit first), the paper
+const viewCases = [
+  ["ksi, r typed, on Letter", { unit: "ksi", name: "A36 plate", E: "29000", Fy: "36", id: "C-14", K: "1.2", L: "150", r: "2.25", shape: "", axis: "", from: "1", to: "200" }, "Letter"],
+  ["MPa, a shape, on A4", { unit: "MPa", name: "S355", E: "210000", Fy: "355", id: "", K: "0.7", L: "5000", r: "40", shape: "W360X134", axis: "y", from: "20", to: "160" }, "A4"],
+];
+
+// The fields as a reader finds them on paper: each label's first words, then its value on the
+// same line before the next label.
+function fieldsOnPaper(lines, labels, values) {
+  const starts = labels.map((label) => label.split(" ").slice(0, 2).join(" "));
+  const found = {};
+  for (const [index, start] of starts.entries()) {
+    for (const line of lines) {
+      const at = line.indexOf(start);
+      if (at < 0) continue;
+      const after = line.slice(at + start.length);
+      const next = Math.min(...starts.map((other) => after.indexOf(other)).filter((place) => place >= 0), after.length);
+      if (` ${after.slice(0, next)} `.includes(` ${values[index]} `)) found[start] = values[index];
+    }
+  }
+  return found;
+}
+
+test("the browser's own print of the calculator has the fields as filled, the results, the curve and the table", { timeout: 240000 }, async () => {
+  for (const [name, fields, format] of viewCases) {
+    await calculator.fillAll(fields);
+    const rows = await calculator.tableRows();
+    const shown = await calculator.page.evaluate(() => {
+      const controls = [...document.querySelectorAll("#calc-form input, #calc-form select, #calc-table-section input")];
+      return {
+        labels: controls.map((control) => document.querySelector(`label[for="${control.id}"]`).textContent.trim()),
+        values: controls.map((control) => (control.tagName === "SELECT" ? control.selectedOptions[0].textContent : control.value)),
+        results: [...document.querySelectorAll("#calc-results output")].map((output) => output.textContent),
+        mark: document.querySelector("#column-mark text").textContent,
+        cc: document.querySelector("#cc-label").textContent,
+      };
+    });
+    const caption = await captionLines(calculator.page);
+    const pdf = await calculator.page.pdf({ format, timeout: 60000 });
+    const lines = (await printedPages(pdf)).flat();
+    const text = ` ${lines.join(" ")} `;
+
+    const filled = shown.values.map((value, index) => [shown.labels[index], value]).filter(([, value]) => value !== "");
+    const paper = fieldsOnPaper(lines, filled.map(([label]) => label), filled.map(([, value]) => value));
+    assert.deepEqual(Object.values(paper), filled.map(([, value]) => value), `${name}: every field filled, beside its label`);
+    for (const figure of shown.results) assert.ok(text.includes(` ${figure} `), `${name}: the result ${figure} on paper`);
+    for (const label of [shown.mark, shown.cc]) assert.ok(text.includes(label), `${name}: the curve's "${label}" on paper`);
+    const printedRows = lines.filter((line) => /^\d+ \S+ \S+ \S+ (Short|Slender)$/.test(line)).map((line) => line.split(" ").join(","));
+    assert.deepEqual(printedRows, rows, `${name}: every row of the table, in order`);
+    for (const line of caption) assert.ok(lines.includes(line), `${name}: the caption's "${line}" on paper`);
+    for (const control of ["Copy link", "Download CSV", "Print table", "Printer", "Text screen"]) {
+      assert.ok(!text.includes(control), `${name}: "${control}" is not printed`);
+    }
   }
   assert.deepEqual(calculator.errors, []);
 });

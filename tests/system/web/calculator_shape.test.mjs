@@ -1,23 +1,36 @@
 // The calculator with r taken from a shape, on a desktop and on a phone: the note under the shape
-// field is the batch tool's first report line, the r it gives is the batch tool's, the results and
-// the mark on the curve are those of that r, and both are on the screen where the user looks.
-// Each view is kept as a screenshot beside the site (build-web/screenshots/).
+// field is the batch tool's first report line, the r it gives is the batch tool's and fills the r
+// field, which cannot be typed in meanwhile, the results and the mark on the curve are those of
+// that r, and both are on the screen where the user looks; the link holds the shape, and once the
+// shape is cleared the r typed before is back. Each view is kept as a screenshot beside the site
+// (build-web/screenshots/).
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { KnownDevices } from "puppeteer-core";
 
 import { CalculatorPage, close, jsonNumberText, launch, native } from "./calculator_page.mjs";
 
-// name, the device (none: the desktop window), the fields typed (unit first), the screenshot
+// name, the device (none: the desktop window), the fields typed in this order (unit first, r
+// before the shape), the screenshot
 const cases = [
-  ["desktop, a US shape on its least-r axis", null, { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", shape: "W14X90", axis: "" }, "calculator-shape-desktop"],
-  ["phone, a US shape on its least-r axis", "Pixel 5", { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", shape: "W14X90", axis: "" }, "calculator-shape-phone"],
-  ["desktop, an SI shape about x", null, { unit: "MPa", E: "200000", Fy: "345", K: "0.8", L: "6000", shape: "W360X134", axis: "x" }, "calculator-shape-si-desktop"],
+  ["desktop, a US shape on its least-r axis", null, { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", r: "2.5", shape: "W14X90", axis: "" }, "calculator-shape-desktop"],
+  ["phone, a US shape on its least-r axis", "Pixel 5", { unit: "ksi", E: "29000", Fy: "50", K: "1", L: "168", r: "2.5", shape: "W14X90", axis: "" }, "calculator-shape-phone"],
+  ["desktop, an SI shape about x", null, { unit: "MPa", E: "200000", Fy: "345", K: "0.8", L: "6000", r: "75", shape: "W360X134", axis: "x" }, "calculator-shape-si-desktop"],
 ];
 
 function solveArguments(fields) {
   return ["solve", "-E", fields.E, "--Fy", fields.Fy, "-K", fields.K, "-L", fields.L, "--shape", fields.shape,
     ...(fields.axis ? ["--axis", fields.axis] : [])];
+}
+
+// The r field as the user meets it: its text, whether it takes keys, and what a screen reader
+// hears as its description.
+async function rField(page) {
+  return page.$eval("#calc-r", (input) => ({
+    value: input.value,
+    readOnly: input.readOnly,
+    description: input.getAttribute("aria-describedby").split(" ").map((id) => document.getElementById(id).textContent).join(" ").trim(),
+  }));
 }
 
 // Whether an element lies wholly inside the window once scrolled into view, and inside another.
@@ -92,6 +105,10 @@ test("a shape's r is said under its field, used in the results and marked on the
     assert.equal(results.Type, answer.rows[0].Type, `${name}: Type`);
     assert.equal(shown.mark, `KL/r = ${results.KLr}, Fa = ${results.Fa}`, `${name}: the mark on the curve`);
     assert.equal(shown.wide, false, `${name}: no wider than the window`);
+    const filled = await rField(calculator.page);
+    assert.equal(filled.value, jsonNumberText(solved.out, "r"), `${name}: the r field shows the shape's r`);
+    assert.equal(filled.readOnly, true, `${name}: the shape's r is not typed over`);
+    assert.match(filled.description, /shape/, `${name}: the r field says where its r comes from`);
     const reading = await markReading(calculator.page);
     // A number's drawn box is off its place by up to half a unit at a phone's scale: within a
     // quarter of a KL/r, a mark put at the whole KL/r next to it (0.4 and 0.8 away in these cases) is still told.
@@ -103,6 +120,22 @@ test("a shape's r is said under its field, used in the results and marked on the
     assert.ok(await shownWithin(calculator.page, "#column-mark circle", "#calc-curve svg"), `${name}: the mark inside the curve, on the screen`);
     await calculator.screenshot(`${screenshot}-curve.png`);
     await calculator.screenshot(`${screenshot}-full.png`, { fullPage: true });
+
+    await calculator.page.click("#calc-copy-link");
+    const link = new URL(await calculator.page.evaluate(() => navigator.clipboard.readText()));
+    const held = new URLSearchParams(link.hash.slice(link.hash.indexOf("?") + 1));
+    assert.deepEqual([held.get("shape"), held.get("axis") ?? "", held.has("r")], [fields.shape, fields.axis, false],
+      `${name}: the link holds the shape and axis typed, not the shape's r`);
+    const opened = await CalculatorPage.open(site, link.hash);
+    assert.deepEqual((await rField(opened.page)).value, filled.value, `${name}: the link opens with the shape's r`);
+    await opened.page.close();
+
+    await calculator.fill("shape", "");
+    const typed = await rField(calculator.page);
+    assert.deepEqual([typed.value, typed.readOnly], [fields.r, false], `${name}: the shape cleared, the r typed before is back`);
+    assert.notEqual(typed.description, filled.description, `${name}: the r field no longer speaks of the shape`);
+    const own = native("solve", "-E", fields.E, "--Fy", fields.Fy, "-K", fields.K, "-L", fields.L, "-r", fields.r, "--format", "json");
+    assert.equal((await calculator.results()).KLr, jsonNumberText(own.out, "KLr"), `${name}: the results are the typed r's`);
     assert.deepEqual(calculator.errors, [], `${name}: page errors`);
     await calculator.page.close();
   }
