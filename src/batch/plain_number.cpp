@@ -28,7 +28,7 @@ const char* readDigits(const char* at, const char* end, std::uint64_t& mantissa)
 
 }  // namespace
 
-std::optional<float> readPlainNumber(std::string_view text)
+bool readPlainNumber(std::string_view text, float& value)
 {
     const char* at = text.data();
     const char* const end = at + text.size();
@@ -46,9 +46,12 @@ std::optional<float> readPlainNumber(std::string_view text)
         fractionDigits = static_cast<int>(at - fractionStart);
     }
     const auto digits = end - digitsStart - (point ? 1 : 0);
-    if (at != end || digits == 0 || digits > kMostDigits) return std::nullopt;
+    if (at != end || digits == 0 || digits > kMostDigits) return false;
     // A zero is +0 whatever its sign, as the answer reader gives it.
-    if (mantissa == 0) return 0.0f;
+    if (mantissa == 0) {
+        value = 0.0f;
+        return true;
+    }
     int power = -fractionDigits;
     // Trailing zeros matter only where the digits are beyond the quick reading without them.
     if (mantissa > kLargestExactMantissa || power < -kLargestExactPower) {
@@ -57,12 +60,12 @@ std::optional<float> readPlainNumber(std::string_view text)
             ++power;
         }
     }
-    if (mantissa > kLargestExactMantissa || power > kLargestExactPower || power < -kLargestExactPower)
-        return std::nullopt;
+    if (mantissa > kLargestExactMantissa || power > kLargestExactPower || power < -kLargestExactPower) return false;
     const float exact = static_cast<float>(mantissa);
-    const float value = power >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(power)]
-                                   : exact / kPowersOfTen[static_cast<std::size_t>(-power)];
-    return negative ? -value : value;
+    const float magnitude = power >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(power)]
+                                       : exact / kPowersOfTen[static_cast<std::size_t>(-power)];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 }  // namespace brelko

@@ -8,9 +8,17 @@
 
 namespace brelko {
 
-// The value rounded once to single precision, or nullopt when the text is not written
-// plainly or its digits are beyond the quick reading (more than 2^24 once trailing zeros are
-// dropped, or a power of ten beyond 10^10).
-std::optional<float> readPlainNumber(std::string_view text);
+// The value rounded once to single precision, or false when the text is not written plainly
+// or its digits are beyond the quick reading (more than 2^24 once trailing zeros are
+// dropped, or a power of ten beyond 10^10). The value comes back through a reference: a
+// float and a flag returned together went through memory, which cost more than the reading.
+bool readPlainNumber(std::string_view text, float& value);
+
+inline std::optional<float> readPlainNumber(std::string_view text)
+{
+    float value = 0;
+    if (readPlainNumber(text, value)) return value;
+    return std::nullopt;
+}
 
 }  // namespace brelko

@@ -61,6 +61,12 @@ char* writeText(char* at, std::string_view text)
     return at + text.size();
 }
 
+// A shape's r, written once when the shape was first named.
+char* writeShapeR(char* at, const ScheduleRowResult& result)
+{
+    return result.shapeRText.empty() ? writeShortestDecimal(at, result.r) : writeText(at, result.shapeRText);
+}
+
 // A plain record is its own text again, with the shape's r and axis written into their
 // fields where these are empty: its fields need no quotes and point into its text.
 char* writeFilledText(char* at, const ScheduleLayout& layout, const CsvRecord& record, const ScheduleRowResult& result)
@@ -81,7 +87,7 @@ char* writeFilledText(char* at, const ScheduleLayout& layout, const CsvRecord& r
     for (std::size_t i = 0; i < count; ++i) {
         at = writeText(at, std::string_view(from, static_cast<std::size_t>(fills[i].where - from)));
         if (fills[i].r)
-            at = writeShortestDecimal(at, result.r);
+            at = writeShapeR(at, result);
         else
             *at++ = axisOf(result);
         from = fills[i].where;
@@ -102,7 +108,7 @@ void appendSolvedPlainRow(std::string& out, const ScheduleLayout& layout, const 
     }
     if (layout.addsR) {
         *at++ = ',';
-        at = writeShortestDecimal(at, result.r);
+        at = writeShapeR(at, result);
     }
     const ColumnSolution& s = result.solution;
     for (const float value : {s.KLr, s.Scr, s.FS, s.Fa}) {

@@ -13,11 +13,10 @@ namespace brelko {
 
 namespace {
 
-constexpr std::size_t kMostShapesKept = 4096;
-
 float readNumberField(ScheduleColumn column, std::string_view text)
 {
-    if (const std::optional<float> plain = readPlainNumber(text)) return *plain;
+    float value = 0;
+    if (readPlainNumber(text, value)) return value;
     return readNumberOption(scheduleColumnName(column), text);
 }
 
@@ -52,17 +51,10 @@ ColumnSolution ScheduleRowSolver::solveCase(const Material& material, const Colu
     return solution;
 }
 
-ShapeRadius ScheduleRowSolver::shapeRadius(std::string_view shape, std::string_view axis)
+const SpelledShape& ScheduleRowSolver::spelledShape(std::string_view shape, std::string_view axis)
 {
-    shapeKey_.assign(shape);
-    shapeKey_ += '\n';
-    shapeKey_ += axis;
-    if (const auto found = shapes_.find(shapeKey_); found != shapes_.end()) return found->second;
-    const ShapeRadius radius = readShapeOption("shape", shape, "axis", axis);
-    // Bounded, so that a schedule of ever new spellings keeps its memory flat.
-    if (shapes_.size() >= kMostShapesKept) shapes_.clear();
-    shapes_.emplace(shapeKey_, radius);
-    return radius;
+    if (const SpelledShape* spelled = shapes_.find(shape, axis)) return *spelled;
+    return shapes_.keep(shape, axis, readShapeOption("shape", shape, "axis", axis));
 }
 
 void ScheduleRowSolver::solveFields(const CsvRecord& record)
@@ -86,8 +78,10 @@ void ScheduleRowSolver::solveFields(const CsvRecord& record)
     column.K = readNumberField(ScheduleColumn::K, field(fields, ScheduleColumn::K));
     column.L = readNumberField(ScheduleColumn::L, field(fields, ScheduleColumn::L));
     if (!shape.empty()) {
-        result_.shape = shapeRadius(shape, axis);
-        column.r = result_.shape->r;
+        const SpelledShape& spelled = spelledShape(shape, axis);
+        result_.shape = spelled.radius;
+        result_.shapeRText = spelled.rText;
+        column.r = spelled.radius.r;
     } else {
         column.r = readNumberField(ScheduleColumn::R, r);
     }
@@ -102,6 +96,7 @@ const ScheduleRowResult& ScheduleRowSolver::solve(const CsvRecord& record)
     const std::span<const std::string_view> fields = record.fields;
     result_.error.clear();
     result_.shape.reset();
+    result_.shapeRText = {};
     if (fields.size() != layout_.names.size()) {
         result_.error = "the row has " + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
                         ", the header " + std::to_string(layout_.names.size());

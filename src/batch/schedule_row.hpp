@@ -6,12 +6,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "batch/column_solution.hpp"
 #include "batch/csv_records.hpp"
 #include "batch/material_limits.hpp"
 #include "batch/schedule_layout.hpp"
+#include "batch/shape_spellings.hpp"
 #include "batch/shape_table.hpp"
 
 namespace brelko {
@@ -19,6 +19,7 @@ namespace brelko {
 struct ScheduleRowResult {
     std::string error;                 // the message when the row failed; then nothing else holds
     std::optional<ShapeRadius> shape;  // r came from this shape
+    std::string_view shapeRText;       // then r as its shortest decimal
     float r = 0;
     ColumnSolution solution;
 
@@ -34,16 +35,14 @@ public:
 
 private:
     void solveFields(const CsvRecord& record);
-    ShapeRadius shapeRadius(std::string_view shape, std::string_view axis);
+    const SpelledShape& spelledShape(std::string_view shape, std::string_view axis);
     std::string_view field(std::span<const std::string_view> fields, ScheduleColumn column) const;
     ColumnSolution solveCase(const Material& material, const ColumnCase& column);
 
     const ScheduleLayout& layout_;
     ScheduleRowResult result_;
     MaterialLimits limits_;
-    // The shapes looked up so far, by the name and axis as written (a schedule names few).
-    std::unordered_map<std::string, ShapeRadius> shapes_;
-    std::string shapeKey_;
+    ShapeSpellings shapes_;
 };
 
 }  // namespace brelko
