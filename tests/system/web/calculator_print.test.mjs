@@ -110,10 +110,10 @@ test("the printed table has its header row on every page, whole rows in order, a
   assert.deepEqual(calculator.errors, []);
 });
 
-// name, the fields typed in this order (unit first), the paper
+// name, the fields typed in this order (unit first), the paper, the PDF kept beside the screenshots
 const viewCases = [
-  ["ksi, r typed, on Letter", { unit: "ksi", name: "A36 plate", E: "29000", Fy: "36", id: "C-14", K: "1.2", L: "150", r: "2.25", shape: "", axis: "", from: "1", to: "200" }, "Letter"],
-  ["MPa, a shape, on A4", { unit: "MPa", name: "S355", E: "210000", Fy: "355", id: "", K: "0.7", L: "5000", r: "40", shape: "W360X134", axis: "y", from: "20", to: "160" }, "A4"],
+  ["ksi, r typed, on Letter", { unit: "ksi", name: "A36 plate", E: "29000", Fy: "36", id: "C-14", K: "1.2", L: "150", r: "2.25", shape: "", axis: "", from: "1", to: "200" }, "Letter", "calculator-view-letter.pdf"],
+  ["MPa, a shape, on A4", { unit: "MPa", name: "S355", E: "210000", Fy: "355", id: "", K: "0.7", L: "5000", r: "40", shape: "W360X134", axis: "y", from: "20", to: "160" }, "A4", "calculator-view-a4.pdf"],
 ];
 
 // The fields as a reader finds them on paper: each label's first words, then its value on the
@@ -134,7 +134,7 @@ function fieldsOnPaper(lines, labels, values) {
 }
 
 test("the browser's own print of the calculator has the fields as filled, the results, the curve and the table", { timeout: 240000 }, async () => {
-  for (const [name, fields, format] of viewCases) {
+  for (const [name, fields, format, kept] of viewCases) {
     await calculator.fillAll(fields);
     const rows = await calculator.tableRows();
     const shown = await calculator.page.evaluate(() => {
@@ -149,6 +149,7 @@ test("the browser's own print of the calculator has the fields as filled, the re
     });
     const caption = await captionLines(calculator.page);
     const pdf = await calculator.page.pdf({ format, timeout: 60000 });
+    await writeFile(join(screenshotDir, kept), pdf);
     const lines = (await printedPages(pdf)).flat();
     const text = ` ${lines.join(" ")} `;
 
