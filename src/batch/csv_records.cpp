@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace brelko {
 
@@ -23,14 +26,29 @@ constexpr std::array<bool, 256> kStopsScan = [] {
 
 bool stopsScan(char c) { return kStopsScan[static_cast<unsigned char>(c)]; }
 
+// The bytes of a word that equal `byte`, each as its high bit (exactly: no carry between bytes).
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t differ = word ^ (0x0101010101010101u * byte);
+    return ~(((differ & kLows) + kLows) | differ) & ~kLows;
+}
+
+// The high bits of a word's bytes as the low eight bits, the first byte lowest.
+std::uint64_t byteBits(std::uint64_t highBits) { return ((highBits >> 7) * 0x0102040810204080u) >> 56; }
+
 }  // namespace
 
 void CsvRecordReader::append(std::string_view bytes)
 {
     buffer_.erase(0, start_);
     start_ = 0;
+    buffer_.resize(buffer_.size() - kPadding);
     buffer_.append(bytes);
+    buffer_.append(kPadding, '\0');
 }
+
+std::size_t CsvRecordReader::contentEnd() const { return buffer_.size() - kPadding; }
 
 void CsvRecordReader::finish() { finished_ = true; }
 
@@ -46,11 +64,11 @@ std::string& CsvRecordReader::ownedText()
 // byte after the closing quote and whatever follows it before the next comma or line end.
 std::size_t CsvRecordReader::quotedField(std::size_t at, bool& needMore, bool& unclosed)
 {
-    const std::size_t size = buffer_.size();
+    const std::size_t size = contentEnd();
     std::size_t from = at + 1;
     std::string* rewritten = nullptr;
     for (;;) {
-        const std::size_t quote = buffer_.find('"', from);
+        const std::size_t quote = buffer_.find('"', from);  // the padding holds none
         if (quote == std::string::npos) {
             if (!finished_) {
                 needMore = true;
@@ -101,8 +119,8 @@ std::size_t CsvRecordReader::quotedField(std::size_t at, bool& needMore, bool& u
 // other than plain.
 std::size_t CsvRecordReader::unquotedFieldEnd(std::size_t at, bool& plain) const
 {
-    const std::size_t size = buffer_.size();
-    const char* const bytes = buffer_.c_str();  // the NUL at bytes[size] stops the scan
+    const std::size_t size = contentEnd();
+    const char* const bytes = buffer_.data();  // the padding's NUL at bytes[size] stops the scan
     for (;; ++at) {
         while (!stopsScan(bytes[at])) ++at;
         const char c = bytes[at];
@@ -113,11 +131,52 @@ std::size_t CsvRecordReader::unquotedFieldEnd(std::size_t at, bool& plain) const
     }
 }
 
+// The common record: one line of at most 64 bytes without quotes, CRs but its line end's, or
+// bytes above ASCII. Its commas are found a word at a time and taken from one mask, so that
+// no branch depends on the length of a field. Any other record is left to parseRecord.
+bool CsvRecordReader::plainLine(CsvRecord& record)
+{
+    if constexpr (std::endian::native != std::endian::little) return false;
+    const char* const bytes = buffer_.data();
+    const char* const begin = bytes + start_;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', contentEnd() - start_));
+    if (lineFeed == nullptr) return false;
+    const char* end = lineFeed > begin && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (length == 0 || length > kPlainLineLength) return false;
+    std::uint64_t commas = 0;
+    std::uint64_t others = 0;
+    for (std::size_t at = 0; at < length; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, begin + at, sizeof word);  // past the line, at most into the padding
+        const std::uint64_t mine = at + sizeof word <= length ? ~0ULL : (1ULL << (8 * (length - at))) - 1;
+        const std::uint64_t special = (bytesEqual(word, '"') | bytesEqual(word, '\r') | (word & 0x8080808080808080u));
+        others |= special & mine;
+        commas |= byteBits(bytesEqual(word, ',') & mine) << at;
+    }
+    if (others != 0) return false;
+    fields_.clear();
+    const char* field = begin;
+    for (; commas != 0; commas &= commas - 1) {
+        const char* comma = begin + std::countr_zero(commas);
+        fields_.emplace_back(field, static_cast<std::size_t>(comma - field));
+        field = comma + 1;
+    }
+    fields_.emplace_back(field, static_cast<std::size_t>(end - field));
+    record.fields = fields_;
+    record.text = std::string_view(begin, length);
+    record.plain = true;
+    record.line = line_++;
+    record.unclosedQuote = false;
+    start_ = static_cast<std::size_t>(lineFeed + 1 - bytes);
+    return true;
+}
+
 CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
 {
     fields_.clear();
     ownedUsed_ = 0;
-    const std::size_t size = buffer_.size();
+    const std::size_t size = contentEnd();
     const char* const bytes = buffer_.data();
     std::size_t at = start_;
     bool quotedAny = false;
@@ -170,15 +229,15 @@ CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
 bool CsvRecordReader::next(CsvRecord& record)
 {
     if (!markChecked_) {
-        const std::size_t available = buffer_.size() - start_;
-        if (available < kByteOrderMark.size() && !finished_ &&
-            kByteOrderMark.starts_with(std::string_view(buffer_).substr(start_)))
+        const std::string_view available(buffer_.data() + start_, contentEnd() - start_);
+        if (available.size() < kByteOrderMark.size() && !finished_ && kByteOrderMark.starts_with(available))
             return false;
-        if (std::string_view(buffer_).substr(start_).starts_with(kByteOrderMark)) start_ += kByteOrderMark.size();
+        if (available.starts_with(kByteOrderMark)) start_ += kByteOrderMark.size();
         markChecked_ = true;
     }
     for (;;) {
-        if (start_ == buffer_.size()) return false;
+        if (start_ == contentEnd()) return false;
+        if (plainLine(record)) return true;
         switch (parseRecord(record)) {
         case Parse::NeedMore: return false;
         case Parse::Record: return true;

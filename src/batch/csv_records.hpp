@@ -39,7 +39,13 @@ private:
     std::size_t unquotedFieldEnd(std::size_t at, bool& plain) const;
     std::string& ownedText();
 
-    std::string buffer_;
+    bool plainLine(CsvRecord& record);
+    std::size_t contentEnd() const;
+
+    static constexpr std::size_t kPlainLineLength = 64;
+    // The bytes not yet taken, then kPadding NULs, so that a word may be read past the end.
+    static constexpr std::size_t kPadding = 8;
+    std::string buffer_ = std::string(kPadding, '\0');
     std::size_t start_ = 0;  // where the next record begins in buffer_
     std::size_t line_ = 1;
     bool markChecked_ = false;

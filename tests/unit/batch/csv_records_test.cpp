@@ -77,6 +77,18 @@ TEST(CsvRecords, SpreadsheetTextsInAnyPieces)
         {"unclosed quote at the end", "a,\"open\nrest", {{{"a", "open\nrest"}, 1, true}}},
         {"quote closed at the very end", "a,\"x\"", {{{"a", "x"}, 1, false}}},
         {"doubled quote at the very end", "\"x\"\"\"", {{{"x\""}, 1, false}}},
+        // Plain lines are cut a word of eight bytes at a time, up to 64 bytes.
+        {"commas across words, and after the line end in its word",
+         "a,b,c,d,e,f,g,h,i\nj\n,,,\n",
+         {{{"a", "b", "c", "d", "e", "f", "g", "h", "i"}, 1, false}, {{"j"}, 2, false}, {{"", "", "", ""}, 3, false}}},
+        {"lines of 64 and 65 bytes",
+         std::string(31, 'a') + "," + std::string(32, 'b') + "\n" + std::string(32, 'c') + "," + std::string(32, 'd') +
+             "\r\n",
+         {{{std::string(31, 'a'), std::string(32, 'b')}, 1, false},
+          {{std::string(32, 'c'), std::string(32, 'd')}, 2, false}}},
+        {"a quote, a CR and a byte above ASCII past the first word",
+         "abcdefghi\"j,k\nabcdefghi\rj,k\r\nabcdefghi\xC3\xA9,k\n",
+         {{{"abcdefghi\"j", "k"}, 1, false}, {{"abcdefghi\rj", "k"}, 2, false}, {{"abcdefghi\xC3\xA9", "k"}, 3, false}}},
     };
     for (const auto& c : cases) {
         const std::vector<Read> whole = readPieces(c.text, {});
@@ -106,6 +118,12 @@ TEST(CsvRecords, TheTextOfARecordAndWhetherItIsPlain)
         {"a\rb,c\n", "a\rb,c", false},
         {"caf\xC3\xA9,b\n", "caf\xC3\xA9,b", false},
         {"\"x\ny\",z\r\n", "\"x\ny\",z", false},
+        {"ab,c\ncaf\xC3\xA9\n", "ab,c", true},
+        {"ab,c\r\n\"\"\n", "ab,c", true},
+        {"abcdefgh,ij\xC3\xA9\n", "abcdefgh,ij\xC3\xA9", false},
+        {"abcdefgh,\"j\"\n", "abcdefgh,\"j\"", false},
+        {std::string(64, 'a') + "\n", std::string(64, 'a'), true},
+        {std::string(65, 'a') + "\r\n", std::string(65, 'a'), true},
     };
     for (const auto& c : cases) {
         CsvRecordReader reader;
