@@ -144,14 +144,19 @@ bool CsvRecordReader::plainLine(CsvRecord& record)
     const char* end = lineFeed > begin && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
     const auto length = static_cast<std::size_t>(end - begin);
     if (length == 0 || length > kPlainLineLength) return false;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
     std::uint64_t commas = 0;
     std::uint64_t others = 0;
+    std::uint64_t controls = 0;
     for (std::size_t at = 0; at < length; at += sizeof(std::uint64_t)) {
         std::uint64_t word = 0;
         std::memcpy(&word, begin + at, sizeof word);  // past the line, at most into the padding
         const std::uint64_t mine = at + sizeof word <= length ? ~0ULL : (1ULL << (8 * (length - at))) - 1;
-        const std::uint64_t special = (bytesEqual(word, '"') | bytesEqual(word, '\r') | (word & 0x8080808080808080u));
+        const std::uint64_t special = (bytesEqual(word, '"') | bytesEqual(word, '\r') | (word & kHighs));
         others |= special & mine;
+        // Below 0x20 (seven bits a byte, so that the addition carries nowhere), or DEL.
+        const std::uint64_t belowSpace = ~((word & ~kHighs) + 0x6060606060606060u) & kHighs;
+        controls |= (belowSpace | bytesEqual(word, 0x7F)) & mine;
         commas |= byteBits(bytesEqual(word, ',') & mine) << at;
     }
     if (others != 0) return false;
@@ -166,6 +171,7 @@ bool CsvRecordReader::plainLine(CsvRecord& record)
     record.fields = fields_;
     record.text = std::string_view(begin, length);
     record.plain = true;
+    record.printable = controls == 0;
     record.line = line_++;
     record.unclosedQuote = false;
     start_ = static_cast<std::size_t>(lineFeed + 1 - bytes);
@@ -215,6 +221,7 @@ CsvRecordReader::Parse CsvRecordReader::parseRecord(CsvRecord& record)
     record.fields = fields_;
     record.text = std::string_view(bytes + start_, std::min(contentEnd, at) - start_);
     record.plain = plain && !quotedAny;
+    record.printable = false;
     record.line = line_;
     // Only a quoted field holds line breaks of its own.
     if (quotedAny)

@@ -17,8 +17,12 @@ struct CsvRecord {
     std::span<const std::string_view> fields;
     std::string_view text;  // the record's bytes without its line end
     // ASCII without quotes or CR: the fields are the text cut at its commas, and written
-    // back as they are they give the text again.
+    // back as they are they give the text again. They lie in the reader's buffer, which
+    // keeps at least eight bytes readable from the start of each.
     bool plain = false;
+    // Plain, of at most 64 bytes and without control characters: every field is text that
+    // a prompt would take as typed.
+    bool printable = false;
     std::size_t line = 0;        // the line the record starts on, counted from 1
     bool unclosedQuote = false;  // the text ended inside a quoted field
 };

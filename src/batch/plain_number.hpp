@@ -14,6 +14,11 @@ namespace brelko {
 // float and a flag returned together went through memory, which cost more than the reading.
 bool readPlainNumber(std::string_view text, float& value);
 
+// The same for a text whose first eight bytes may be read whatever its length (a field of a
+// plain CSV record, which its reader keeps in a buffer with padding after it): up to eight
+// characters are taken as one word, without a branch for each; any other text as above.
+bool readPlainNumberInWord(std::string_view text, float& value);
+
 inline std::optional<float> readPlainNumber(std::string_view text)
 {
     float value = 0;

@@ -13,10 +13,11 @@ namespace brelko {
 
 namespace {
 
-float readNumberField(ScheduleColumn column, std::string_view text)
+// A plain record's fields lie in the reader's padded buffer, so a word may be read from each.
+float readNumberField(ScheduleColumn column, std::string_view text, bool plainRecord)
 {
     float value = 0;
-    if (readPlainNumber(text, value)) return value;
+    if (plainRecord ? readPlainNumberInWord(text, value) : readPlainNumber(text, value)) return value;
     return readNumberOption(scheduleColumnName(column), text);
 }
 
@@ -69,21 +70,21 @@ void ScheduleRowSolver::solveFields(const CsvRecord& record)
     if (!r.empty() && !shape.empty()) throw UsageError{"r and shape are both given: r comes from one of them"};
     if (r.empty() && shape.empty()) throw UsageError{"neither r nor shape is given"};
     if (!axis.empty() && shape.empty()) throw UsageError{"axis is taken with shape only"};
-    checkTextField(ScheduleColumn::Name, field(fields, ScheduleColumn::Name));
+    if (!record.printable) checkTextField(ScheduleColumn::Name, field(fields, ScheduleColumn::Name));
     Material material;
-    material.E = readNumberField(ScheduleColumn::E, field(fields, ScheduleColumn::E));
-    material.Fy = readNumberField(ScheduleColumn::Fy, field(fields, ScheduleColumn::Fy));
-    checkTextField(ScheduleColumn::Id, field(fields, ScheduleColumn::Id));
+    material.E = readNumberField(ScheduleColumn::E, field(fields, ScheduleColumn::E), record.plain);
+    material.Fy = readNumberField(ScheduleColumn::Fy, field(fields, ScheduleColumn::Fy), record.plain);
+    if (!record.printable) checkTextField(ScheduleColumn::Id, field(fields, ScheduleColumn::Id));
     ColumnCase column;
-    column.K = readNumberField(ScheduleColumn::K, field(fields, ScheduleColumn::K));
-    column.L = readNumberField(ScheduleColumn::L, field(fields, ScheduleColumn::L));
+    column.K = readNumberField(ScheduleColumn::K, field(fields, ScheduleColumn::K), record.plain);
+    column.L = readNumberField(ScheduleColumn::L, field(fields, ScheduleColumn::L), record.plain);
     if (!shape.empty()) {
         const SpelledShape& spelled = spelledShape(shape, axis);
         result_.shape = spelled.radius;
         result_.shapeRText = spelled.rText;
         column.r = spelled.radius.r;
     } else {
-        column.r = readNumberField(ScheduleColumn::R, r);
+        column.r = readNumberField(ScheduleColumn::R, r, record.plain);
     }
     checkEffectiveLength("K", column.K);
     result_.r = column.r;

@@ -89,5 +89,31 @@ TEST(PlainNumber, LeavesEveryOtherFormToTheAnswerReader)
     }
 }
 
+// The reading a word at a time, of texts lying in a buffer with padding after them as a plain
+// record's fields do, takes what the reading above takes and gives its bits: every text of
+// up to eight characters made of digits, a point, a sign and a few other bytes, and longer ones.
+TEST(PlainNumber, TheReadingInAWordIsTheSameReading)
+{
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789012345678901234567890123456789...+-e x\x7F\xC3,";
+    int quick = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const std::size_t length = 1 + random() % (i % 10 == 0 ? 12 : 8);
+        std::string padded;
+        for (std::size_t k = 0; k < length; ++k) padded += alphabet[random() % alphabet.size()];
+        const std::string text = padded;
+        padded += "9.9.9.9.";  // bytes a word read may take past the text
+        float inWord = -1;
+        float plain = -1;
+        const bool readInWord = readPlainNumberInWord(std::string_view(padded.data(), length), inWord);
+        const bool read = readPlainNumber(text, plain);
+        ASSERT_EQ(readInWord, read) << "\"" << text << "\"";
+        if (!read) continue;
+        ++quick;
+        ASSERT_EQ(bitsOf(inWord), bitsOf(plain)) << "\"" << text << "\"";
+    }
+    EXPECT_GT(quick, 50000);
+}
+
 }  // namespace
 }  // namespace brelko
