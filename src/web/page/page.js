@@ -6,6 +6,24 @@
 // comes first and starts loading the program at once; the page's other scripts (the key list,
 // the key events, the paper, the bell) are deferred and used from the page's set-up on.
 
+// The view the address asks for is known before the page is read, so that the first layout
+// is the shown view's alone (views.js keeps it from then on).
+document.documentElement.dataset.view = location.hash.startsWith("#calculator") ? "calculator" : "screen";
+
+// The program is compiled while the page is still being read; the runtime's script, which
+// runs later, instantiates the compiled module (Module.instantiateWasm below). A server that
+// does not name the file application/wasm gets it compiled from its bytes.
+function compileProgram() {
+  const bytes = () => fetch("brelko42.wasm").then((response) =>
+    (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`brelko42.wasm: HTTP ${response.status}`))));
+  if (!WebAssembly.compileStreaming) return bytes().then((buffer) => WebAssembly.compile(buffer));
+  return WebAssembly.compileStreaming(fetch("brelko42.wasm"))
+    .catch(() => bytes().then((buffer) => WebAssembly.compile(buffer)));
+}
+const brelkoProgram = typeof WebAssembly === "object" ? compileProgram() : null;
+// A failure is reported when the runtime asks for the module, not as an unhandled rejection.
+brelkoProgram?.catch(() => {});
+
 const brelkoPage = (() => {
   const rows = 25;
   const columns = 80;
@@ -376,6 +394,12 @@ const brelkoPage = (() => {
 })();
 
 var Module = {
+  instantiateWasm(imports, receiveInstance) {
+    brelkoProgram
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+      .catch((error) => brelkoPage.loadFailed(`The program could not be started: ${String(error)}`));
+    return {};
+  },
   onRuntimeInitialized() {
     brelkoPage.programLoaded();
   },

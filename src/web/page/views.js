@@ -7,6 +7,15 @@
 const brelkoViews = (() => {
   const root = document.documentElement;
   let calculatorView = null;
+  let calculatorMade = false;
+
+  // The calculator's form is made when it is first needed: at once when the address shows
+  // it, after the text screen's first frame otherwise.
+  function makeCalculator() {
+    if (calculatorMade) return;
+    calculatorMade = true;
+    brelkoCalculator.setUp(calculatorView);
+  }
 
   function viewOf(hash) {
     return hash.startsWith("#calculator") ? "calculator" : "screen";
@@ -20,7 +29,10 @@ const brelkoViews = (() => {
       if (link.dataset.view === view) link.setAttribute("aria-current", "page");
       else link.removeAttribute("aria-current");
     }
-    if (view === "calculator") brelkoCalculator.restore(hash);
+    if (view === "calculator") {
+      makeCalculator();
+      brelkoCalculator.restore(hash);
+    }
   }
 
   // The view's control, the calculator's fields and anything else outside the screen are
@@ -35,6 +47,7 @@ const brelkoViews = (() => {
     const link = event.target.closest("#views a");
     if (!link) return;
     event.preventDefault();
+    makeCalculator();
     const target = link.dataset.view === "calculator" ? brelkoCalculator.address() : "#screen";
     if (viewOf(location.hash) === link.dataset.view) return;
     // The entry left holds the fields as they stand, for the way back to it.
@@ -55,7 +68,6 @@ const brelkoViews = (() => {
 
   function setUp() {
     calculatorView = document.getElementById("calculator-view");
-    brelkoCalculator.setUp(calculatorView);
     for (const type of ["keydown", "keyup", "keypress", "paste", "mouseup"]) window.addEventListener(type, keepFromScreen, true);
     document.getElementById("views").addEventListener("click", followView);
     window.addEventListener("popstate", () => show(location.hash));
@@ -74,19 +86,23 @@ const brelkoViews = (() => {
   // before it first waits, which the calculator need not wait for, nor the title for the
   // calculator's first results.
   function hookStart(module) {
+    const startCalculator = () => {
+      makeCalculator();
+      brelkoCalculator.start(module);
+    };
     if (module.calledRun) {
-      if (root.dataset.view === "calculator") brelkoCalculator.start(module);
-      else afterPaint(() => brelkoCalculator.start(module));
+      if (root.dataset.view === "calculator") startCalculator();
+      else afterPaint(startCalculator);
       return;
     }
     const programStart = module.onRuntimeInitialized;
     module.onRuntimeInitialized = () => {
       if (root.dataset.view === "calculator") {
-        brelkoCalculator.start(module);
+        startCalculator();
         afterPaint(programStart);
       } else {
         programStart();
-        afterPaint(() => brelkoCalculator.start(module));
+        afterPaint(startCalculator);
       }
     };
   }
