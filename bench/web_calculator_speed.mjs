@@ -35,16 +35,25 @@ async function siteGzip() {
 }
 
 // Records, for every keydown, when it happened, when the results and the curve had both
-// changed after it, and when the next animation frame's callbacks ran.
+// changed after it, and when the next animation frame's callbacks ran. A key that leaves the
+// curve as it was (a column outside the curve's range before and after it has no mark to
+// move) waits for its results alone.
 function watchFields() {
   window.fieldTimes = [];
+  let curveBefore = null;
   // On the window, before the page's own capture of the calculator's keys.
   window.addEventListener("keydown", () => {
-    const entry = { down: performance.now(), results: null, curve: null, frame: null };
+    const entry = { down: performance.now(), results: null, curve: null, frame: null, curveKept: false };
     window.fieldTimes.push(entry);
+    curveBefore ??= document.getElementById("calc-curve").innerHTML;
     // When the next frame's callbacks run: the frame's own time stamp is the display's
     // tick, which on a busy machine lies before the task that took the key.
-    requestAnimationFrame(() => { entry.frame = performance.now(); });
+    requestAnimationFrame(() => {
+      entry.frame = performance.now();
+      const curveNow = document.getElementById("calc-curve").innerHTML;
+      entry.curveKept = entry.curve === null && curveNow === curveBefore;
+      curveBefore = curveNow;
+    });
   }, true);
   document.addEventListener("DOMContentLoaded", () => {
     new MutationObserver((mutations) => {
@@ -86,9 +95,10 @@ async function fieldDelays(page, rate) {
   }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   const times = await page.evaluate(() => window.fieldTimes);
-  const delays = times.map((entry) => Math.max(entry.results, entry.curve) - entry.down);
-  const beforeFrame = times.filter((entry) => entry.results !== null && entry.curve !== null &&
-    Math.max(entry.results, entry.curve) <= entry.frame).length;
+  const shownAt = (entry) => (entry.curveKept ? entry.results : Math.max(entry.results, entry.curve));
+  const delays = times.map((entry) => shownAt(entry) - entry.down);
+  const beforeFrame = times.filter((entry) => entry.results !== null && (entry.curveKept || entry.curve !== null) &&
+    shownAt(entry) <= entry.frame).length;
   return { delays, beforeFrame };
 }
 
