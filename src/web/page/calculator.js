@@ -290,13 +290,7 @@ const brelkoCalculator = (() => {
   }
 
   function download(text, name, type) {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], { type }));
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    brelkoDownload(new Blob([text], { type }), name);
   }
 
   function printTable() {

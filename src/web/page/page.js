@@ -24,6 +24,17 @@ const brelkoProgram = typeof WebAssembly === "object" ? compileProgram() : null;
 // A failure is reported when the runtime asks for the module, not as an unhandled rejection.
 brelkoProgram?.catch(() => {});
 
+// Hands a file to the browser's downloads, for the paper and the calculator's table alike.
+function brelkoDownload(blob, fileName) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = fileName;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
 const brelkoPage = (() => {
   const rows = 25;
   const columns = 80;

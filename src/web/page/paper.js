@@ -68,14 +68,7 @@ const brelkoPaper = (() => {
   }
 
   function save() {
-    const blob = new Blob(bytes, { type: "text/plain" });
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = fileName;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    brelkoDownload(new Blob(bytes, { type: "text/plain" }), fileName);
     savedCount = byteCount;
     refreshSave();
   }
