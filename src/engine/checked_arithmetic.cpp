@@ -19,6 +19,19 @@ double checkedResult(double result, double left, double right, FailurePlace plac
     return result;
 }
 
+// The rules of checkedDivide in full, for a quotient that is not finite: rare, so kept out
+// of the way of the formulas.
+[[gnu::cold]] double nonFiniteQuotient(double numerator, double denominator, FailurePlace place)
+{
+    if (std::isnan(numerator) || std::isnan(denominator)) {
+        fail(RunError::Overflow, place);
+    }
+    if (denominator == 0) {
+        fail(numerator == 0 ? RunError::Overflow : RunError::DivisionByZero, place);
+    }
+    return checkedResult(numerator / denominator, numerator, denominator, place);
+}
+
 }  // namespace
 
 double checkedAdd(double left, double right, FailurePlace place)
@@ -36,15 +49,13 @@ double checkedMultiply(double left, double right, FailurePlace place)
     return checkedResult(left * right, left, right, place);
 }
 
+// A NaN operand or a zero denominator never gives a finite quotient, so a finite one needs
+// no test more; kept this small, the division is inlined into the formulas.
 double checkedDivide(double numerator, double denominator, FailurePlace place)
 {
-    if (std::isnan(numerator) || std::isnan(denominator)) {
-        fail(RunError::Overflow, place);
-    }
-    if (denominator == 0) {
-        fail(numerator == 0 ? RunError::Overflow : RunError::DivisionByZero, place);
-    }
-    return checkedResult(numerator / denominator, numerator, denominator, place);
+    const double quotient = numerator / denominator;
+    if (std::isfinite(quotient)) return quotient;
+    return nonFiniteQuotient(numerator, denominator, place);
 }
 
 double checkedPower(double base, double exponent, FailurePlace place)
