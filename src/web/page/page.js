@@ -10,19 +10,33 @@
 // is the shown view's alone (views.js keeps it from then on).
 document.documentElement.dataset.view = location.hash.startsWith("#calculator") ? "calculator" : "screen";
 
-// The program is compiled while the page is still being read; the runtime's script, which
-// runs later, instantiates the compiled module (Module.instantiateWasm below). A server that
-// does not name the file application/wasm gets it compiled from its bytes.
-function compileProgram() {
-  const bytes = () => fetch("brelko42.wasm").then((response) =>
-    (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`brelko42.wasm: HTTP ${response.status}`))));
-  if (!WebAssembly.compileStreaming) return bytes().then((buffer) => WebAssembly.compile(buffer));
-  return WebAssembly.compileStreaming(fetch("brelko42.wasm"))
-    .catch(() => bytes().then((buffer) => WebAssembly.compile(buffer)));
-}
-const brelkoProgram = typeof WebAssembly === "object" ? compileProgram() : null;
-// A failure is reported when the runtime asks for the module, not as an unhandled rejection.
-brelkoProgram?.catch(() => {});
+// The program's bytes are fetched while the page is still being read, and the module is
+// made from them at once when the runtime's script asks for it, so that the program can
+// start within the page's set-up. A request's load event comes as soon as the bytes are
+// in; a fetch's body, and a module compiled from it, would be handed over only after the
+// page's first frame.
+const brelkoProgram = (() => {
+  if (typeof WebAssembly !== "object") return null;
+  const program = { bytes: null };
+  program.loaded = new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open("GET", "brelko42.wasm");
+    request.responseType = "arraybuffer";
+    request.addEventListener("load", () => {
+      if (request.status !== 200) {
+        reject(new Error(`brelko42.wasm: HTTP ${request.status}`));
+        return;
+      }
+      program.bytes = request.response;
+      resolve(request.response);
+    });
+    request.addEventListener("error", () => reject(new Error("brelko42.wasm could not be loaded from the site")));
+    request.send();
+  });
+  // A failure is reported when the runtime asks for the module, not as an unhandled rejection.
+  program.loaded.catch(() => {});
+  return program;
+})();
 
 // Hands a file to the browser's downloads, for the paper and the calculator's table alike.
 function brelkoDownload(blob, fileName) {
@@ -406,9 +420,20 @@ const brelkoPage = (() => {
 
 var Module = {
   instantiateWasm(imports, receiveInstance) {
-    brelkoProgram
-      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
-      .catch((error) => brelkoPage.loadFailed(`The program could not be started: ${String(error)}`));
+    const start = (bytes) => {
+      const module = new WebAssembly.Module(bytes);
+      receiveInstance(new WebAssembly.Instance(module, imports), module);
+    };
+    const failed = (error) => brelkoPage.loadFailed(`The program could not be started: ${String(error)}`);
+    if (brelkoProgram.bytes) {
+      try {
+        start(brelkoProgram.bytes);
+      } catch (error) {
+        failed(error);
+      }
+    } else {
+      brelkoProgram.loaded.then(start).catch(failed);
+    }
     return {};
   },
   onRuntimeInitialized() {
