@@ -58,6 +58,14 @@ std::uint8_t tileColour(const TilePattern& pattern, int x, int y)
     return colour;
 }
 
+// A copy of a blank frame is one block copy; filling the vector pixel by pixel is a call a
+// pixel in a build optimised for size.
+GraphicsFrame::GraphicsFrame()
+{
+    static const std::array<std::uint8_t, static_cast<std::size_t>(kWidth * kHeight)> blank{};
+    pixels_.assign(blank.begin(), blank.end());
+}
+
 void GraphicsFrame::setPixel(int x, int y, std::uint8_t colour)
 {
     if (contains(x, y)) pixels_[index(x, y)] = colour;

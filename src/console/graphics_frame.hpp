@@ -22,7 +22,7 @@ public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 350;
 
-    GraphicsFrame() : pixels_(static_cast<std::size_t>(kWidth * kHeight), 0) {}
+    GraphicsFrame();
 
     static bool contains(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
     // (x, y) must be inside the frame.

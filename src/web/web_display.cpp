@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <memory>
 
 #include <emscripten.h>
 
@@ -24,8 +23,10 @@ namespace {
 EM_JS(void, showPageScreen, (const char* rows, int row, int column, int insert), {
     brelkoPage.showScreen(UTF8ToString(rows), row, column, insert !== 0);
 });
-EM_JS(void, showPageFrame, (const std::uint8_t* rgba, int width, int height), {
-    brelkoPage.showFrame(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+// The frame as colour numbers, one byte a pixel, and the RGBA word of every byte value, for
+// the page to turn into pixels.
+EM_JS(void, showPageFrame, (const std::uint8_t* colours, const std::uint32_t* words, int width, int height), {
+    brelkoPage.showFrame(HEAPU8.subarray(colours, colours + width * height), HEAPU32.slice(words >> 2, (words >> 2) + 256), width, height);
 });
 EM_JS(void, hidePageFrame, (), { brelkoPage.hideFrame(); });
 EM_JS(void, beepPage, (), { brelkoPage.beep(); });
@@ -104,20 +105,16 @@ void WebDisplay::setInsertMode(bool on) { insertMode_ = on; }
 
 void WebDisplay::enterGraphics(const GraphicsFrame& frame)
 {
-    // One 32-bit word a pixel, R, G, B and A in memory order, looked up by colour number; the
-    // buffer is not zeroed first, as the loop fills it whole (zeroing byte by byte was most of
-    // the title's time on a slow phone).
+    // One 32-bit word a pixel, R, G, B and A in memory order, looked up by colour number. The
+    // page's script lays them out: one pass over the pixels there, optimised as it runs, is
+    // many times quicker than the same loop in this module's first, unoptimised code.
     static_assert(std::endian::native == std::endian::little);
-    std::array<std::uint32_t, kFramePalette.size()> words{};
-    for (std::size_t colour = 0; colour < words.size(); ++colour) {
-        const Rgb& rgb = kFramePalette[colour];
-        words[colour] = rgb.red | std::uint32_t{rgb.green} << 8 | std::uint32_t{rgb.blue} << 16 | 0xFF000000u;
+    std::array<std::uint32_t, 256> words{};
+    for (std::size_t value = 0; value < words.size(); ++value) {
+        const Rgb& rgb = kFramePalette[value % kFramePalette.size()];
+        words[value] = rgb.red | std::uint32_t{rgb.green} << 8 | std::uint32_t{rgb.blue} << 16 | 0xFF000000u;
     }
-    constexpr std::size_t kPixels = std::size_t{GraphicsFrame::kWidth} * GraphicsFrame::kHeight;
-    const std::unique_ptr<std::uint32_t[]> rgba(new std::uint32_t[kPixels]);
-    const std::uint8_t* colours = frame.pixels();
-    for (std::size_t at = 0; at < kPixels; ++at) rgba[at] = words[colours[at] % words.size()];
-    showPageFrame(reinterpret_cast<const std::uint8_t*>(rgba.get()), GraphicsFrame::kWidth, GraphicsFrame::kHeight);
+    showPageFrame(frame.pixels(), words.data(), GraphicsFrame::kWidth, GraphicsFrame::kHeight);
 }
 
 void WebDisplay::leaveGraphics() { hidePageFrame(); }

@@ -390,9 +390,12 @@ const brelkoPage = (() => {
       }
     },
 
-    showFrame(rgba, width, height) {
-      const context = canvas.getContext("2d");
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    // colours: one byte a pixel; words: the RGBA word (in memory order) of each byte value.
+    showFrame(colours, words, width, height) {
+      const image = new ImageData(width, height);
+      const pixels = new Uint32Array(image.data.buffer);
+      for (let at = 0; at < pixels.length; ++at) pixels[at] = words[colours[at]];
+      canvas.getContext("2d").putImageData(image, 0, 0);
       canvas.hidden = false;
       screenBox.classList.add("graphics");
       titlePending = true;
