@@ -71,6 +71,9 @@ const brelkoPage = (() => {
   let announcedRows = [];
 
   let programLoaded = false;
+  // In the calculator view the program waits until the calculator's first results are on the
+  // screen (views.js lets it go): the title is not what that view shows first.
+  let startHeld = root.dataset.view === "calculator";
   let failedEarly = null;
   let titlePending = false;
 
@@ -290,7 +293,7 @@ const brelkoPage = (() => {
 
   // The program runs once it is loaded and the page is set up, whichever comes last.
   function startWhenReady() {
-    if (!programLoaded || !failure || root.dataset.state !== "loading") return;
+    if (!programLoaded || !failure || startHeld || root.dataset.state !== "loading") return;
     run();
   }
 
@@ -346,6 +349,11 @@ const brelkoPage = (() => {
 
     programLoaded() {
       programLoaded = true;
+      startWhenReady();
+    },
+
+    releaseStart() {
+      startHeld = false;
       startWhenReady();
     },
 

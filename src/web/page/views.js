@@ -84,27 +84,34 @@ const brelkoViews = (() => {
   // the program may have been loaded before this script ran. The view shown starts first and
   // the other once that view's first frame is on the screen: the program draws its title
   // before it first waits, which the calculator need not wait for, nor the title for the
-  // calculator's first results.
+  // calculator's first results (page.js holds the program back in the calculator view).
   function hookStart(module) {
-    const startCalculator = () => {
-      makeCalculator();
-      brelkoCalculator.start(module);
-    };
-    if (module.calledRun) {
-      if (root.dataset.view === "calculator") startCalculator();
-      else afterPaint(startCalculator);
-      return;
-    }
-    const programStart = module.onRuntimeInitialized;
-    module.onRuntimeInitialized = () => {
-      if (root.dataset.view === "calculator") {
-        startCalculator();
-        afterPaint(programStart);
-      } else {
-        programStart();
-        afterPaint(startCalculator);
+    const whenLoaded = (work) => {
+      if (module.calledRun) {
+        work();
+        return;
       }
+      const programStart = module.onRuntimeInitialized;
+      module.onRuntimeInitialized = () => {
+        programStart();
+        work();
+      };
     };
+    whenLoaded(() => {
+      if (root.dataset.view !== "calculator") {
+        afterPaint(() => {
+          makeCalculator();
+          brelkoCalculator.start(module);
+        });
+        return;
+      }
+      try {
+        makeCalculator();
+        brelkoCalculator.start(module);
+      } finally {
+        afterPaint(brelkoPage.releaseStart);
+      }
+    });
   }
 
   return { setUp, hookStart };
