@@ -4,10 +4,10 @@
 // axe-core, the keyboard order, and a phone.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { KnownDevices } from "puppeteer-core";
 
-import { CalculatorPage, close, jsonNumberText, launch, native } from "./calculator_page.mjs";
+import { CalculatorPage, jsonNumberText, native, sharedCalculator } from "./calculator_page.mjs";
 
 const require = createRequire(import.meta.url);
 
@@ -51,24 +51,14 @@ function tableArguments(fields, format) {
 // A fresh form: the optional fields emptied, so that a case sets only what it names.
 const blank = { name: "", id: "", shape: "", axis: "", from: "1", to: "200" };
 
-let site;
-let calculator;
-
-before(async () => {
-  site = await launch();
-  calculator = await CalculatorPage.open(site);
-});
-
-after(async () => {
-  if (site) await close(site);
-});
+const shared = sharedCalculator();
 
 test("each column's results equal the batch tool's solve, its downloads the batch tool's table", async () => {
   for (const [name, fields] of cases) {
-    await calculator.fillAll({ ...blank, ...fields });
+    await shared.calculator.fillAll({ ...blank, ...fields });
     const solved = native(...solveArguments(fields));
     assert.equal(solved.status, 0, `${name}: native solve refused: ${solved.refusal}`);
-    const shown = await calculator.results();
+    const shown = await shared.calculator.results();
     assert.equal(shown.solved, "yes", `${name}: no result shown`);
     for (const key of ["Cc", "KLr", "Scr", "FS", "Fa"]) {
       assert.equal(shown[key], jsonNumberText(solved.out, key), `${name}: ${key}`);
@@ -77,28 +67,28 @@ test("each column's results equal the batch tool's solve, its downloads the batc
     const report = native(...solveArguments(fields).slice(0, -2)).out;
     const screen = report.split("\n").find((line) => /Short|Slender/.test(line)).trim().split(/\s+/);
     if (fields.shape) {
-      const note = await calculator.page.$eval("#calc-shape-note", (box) => box.textContent);
+      const note = await shared.calculator.page.$eval("#calc-shape-note", (box) => box.textContent);
       assert.equal(note, report.split("\n")[0], `${name}: the shape's line`);
-      const length = await calculator.page.$eval("#calc-L-field .length-unit", (box) => box.textContent);
+      const length = await shared.calculator.page.$eval("#calc-L-field .length-unit", (box) => box.textContent);
       assert.equal(length, JSON.parse(solved.out).shape.units, `${name}: L's unit`);
-      const r = await calculator.page.$eval("#calc-r", (input) => input.value);
+      const r = await shared.calculator.page.$eval("#calc-r", (input) => input.value);
       assert.equal(r, jsonNumberText(solved.out, "r"), `${name}: the r field shows the shape's r`);
     }
     assert.deepEqual([shown.screenScr, shown.screenFa], [screen[3], screen[5]], `${name}: the text screen's Scr and Fa`);
     for (const [button, format] of [["#calc-csv", "csv"], ["#calc-json", "json"]]) {
-      const file = await calculator.download(button);
+      const file = await shared.calculator.download(button);
       assert.equal(file.name, `brelko42-table.${format}`, `${name}: ${format} file name`);
       assert.equal(file.text, native(...tableArguments(fields, format)).out, `${name}: downloaded ${format}`);
     }
-    assert.deepEqual(await calculator.tableRows(), native(...tableArguments(fields, "csv")).out.trimEnd().split("\n").slice(1), `${name}: the HTML table`);
+    assert.deepEqual(await shared.calculator.tableRows(), native(...tableArguments(fields, "csv")).out.trimEnd().split("\n").slice(1), `${name}: the HTML table`);
   }
-  assert.deepEqual(calculator.errors, []);
+  assert.deepEqual(shared.calculator.errors, []);
 });
 
 test("the curve is the batch tool's, with the column marked on it and Cc labelled", async () => {
   const fields = { ...blank, unit: "ksi", name: "A36", E: "29000", Fy: "36", K: "1", L: "120", r: "2" };
-  await calculator.fillAll(fields);
-  const drawing = await calculator.page.$eval("#calc-curve svg", (svg) => ({
+  await shared.calculator.fillAll(fields);
+  const drawing = await shared.calculator.page.$eval("#calc-curve svg", (svg) => ({
     cc: svg.querySelector("#cc-label")?.textContent,
     mark: svg.querySelector("#column-mark text")?.textContent,
     parts: svg.querySelectorAll("#short-part, #slender-part").length,
@@ -109,8 +99,8 @@ test("the curve is the batch tool's, with the column marked on it and Cc labelle
   assert.equal(drawing.mark, "KL/r = 60, Fa = 17.429693");
   assert.equal(drawing.parts, 2);
   assert.ok(svg.includes(`points="${drawing.points}"`), "the short part is the batch tool's");
-  await calculator.fill("Fy", "50");
-  const redrawn = await calculator.page.$eval("#cc-label", (label) => label.textContent);
+  await shared.calculator.fill("Fy", "50");
+  const redrawn = await shared.calculator.page.$eval("#cc-label", (label) => label.textContent);
   assert.equal(redrawn, `Cc = ${jsonNumberText(native("table", "-E", "29000", "--Fy", "50", "--format", "json").out, "Cc")}`);
 });
 
@@ -129,41 +119,41 @@ const refusals = [
 
 test("a refused value gets the batch tool's message beside its field, and no result", async () => {
   for (const [field, text, args] of refusals) {
-    await calculator.fillAll({ ...blank, unit: "ksi", E: "29000", Fy: "36", K: "1", L: "120", r: "2", ...(field === "axis" ? { shape: "W14X90" } : {}) });
-    await calculator.fill(field, text);
+    await shared.calculator.fillAll({ ...blank, unit: "ksi", E: "29000", Fy: "36", K: "1", L: "120", r: "2", ...(field === "axis" ? { shape: "W14X90" } : {}) });
+    await shared.calculator.fill(field, text);
     const expected = native(...args);
     assert.equal(expected.status, 2, `${field} "${text}": native status`);
-    assert.equal(await calculator.message(field), expected.refusal, `${field} "${text}": message`);
-    const described = await calculator.page.$eval(`#calc-${field}`, (input) => ({
+    assert.equal(await shared.calculator.message(field), expected.refusal, `${field} "${text}": message`);
+    const described = await shared.calculator.page.$eval(`#calc-${field}`, (input) => ({
       invalid: input.getAttribute("aria-invalid"),
       describedBy: input.getAttribute("aria-describedby").split(" "),
     }));
     assert.equal(described.invalid, "true", `${field}: aria-invalid`);
     assert.ok(described.describedBy.includes(`calc-${field}-message`), `${field}: the message describes the field`);
-    const shown = await calculator.results();
+    const shown = await shared.calculator.results();
     if (field === "from") {
-      assert.deepEqual(await calculator.tableRows(), [], "no table rows");
+      assert.deepEqual(await shared.calculator.tableRows(), [], "no table rows");
     } else {
       assert.equal(shown.solved, "no", `${field} "${text}": a result is shown`);
       assert.deepEqual([shown.Scr, shown.Fa, shown.Type], ["", "", ""], `${field} "${text}": results`);
     }
   }
-  await calculator.fill("from", "1");
-  assert.equal(await calculator.message("from"), "");
+  await shared.calculator.fill("from", "1");
+  assert.equal(await shared.calculator.message("from"), "");
 });
 
 test("the copied link opens the same fields and results in a new page", async () => {
-  await calculator.fillAll({ ...blank, unit: "MPa", name: "S275 grade", E: "210000", Fy: "275", id: "C-1 & C-2", K: "0.85", L: "4500", r: "62.5", from: "20", to: "180" });
-  const fields = await calculator.fields();
-  const results = await calculator.results();
-  await calculator.page.click("#calc-copy-link");
-  const link = await calculator.page.evaluate(() => navigator.clipboard.readText());
+  await shared.calculator.fillAll({ ...blank, unit: "MPa", name: "S275 grade", E: "210000", Fy: "275", id: "C-1 & C-2", K: "0.85", L: "4500", r: "62.5", from: "20", to: "180" });
+  const fields = await shared.calculator.fields();
+  const results = await shared.calculator.results();
+  await shared.calculator.page.click("#calc-copy-link");
+  const link = await shared.calculator.page.evaluate(() => navigator.clipboard.readText());
   assert.match(link, /#calculator\?/);
-  const other = await CalculatorPage.open(site, link.slice(site.origin.length + 1));
+  const other = await CalculatorPage.open(shared.site, link.slice(shared.site.origin.length + 1));
   assert.deepEqual(await other.fields(), fields);
   assert.deepEqual(await other.results(), results);
   await other.page.close();
-  const shaped = await CalculatorPage.open(site, "#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2");
+  const shaped = await CalculatorPage.open(shared.site, "#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2");
   assert.deepEqual((await shaped.results()).KLr, "60");
   await shaped.page.close();
 });
@@ -180,11 +170,11 @@ const partialAddresses = [
 test("numbers an address leaves out are the examples of the unit it names", async () => {
   for (const [unit, held] of partialAddresses) {
     // The examples as the unit chooser gives them to an untouched form.
-    const chosen = await CalculatorPage.open(site, "#calculator");
+    const chosen = await CalculatorPage.open(shared.site, "#calculator");
     await chosen.fill("unit", unit);
     const examples = await chosen.fields();
     await chosen.page.close();
-    const opened = await CalculatorPage.open(site, `#calculator?${new URLSearchParams({ unit, K: "1", ...held })}`);
+    const opened = await CalculatorPage.open(shared.site, `#calculator?${new URLSearchParams({ unit, K: "1", ...held })}`);
     const fields = await opened.fields();
     const results = await opened.results();
     await opened.page.close();
@@ -197,7 +187,7 @@ test("numbers an address leaves out are the examples of the unit it names", asyn
 });
 
 test("a change of view is a history entry, a change of a field is not", async () => {
-  const page = await CalculatorPage.open(site, "#screen");
+  const page = await CalculatorPage.open(shared.site, "#screen");
   const length = () => page.page.evaluate(() => history.length);
   const start = await length();
   await page.page.click("#view-calculator");
@@ -214,24 +204,24 @@ test("a change of view is a history entry, a change of a field is not", async ()
 });
 
 test("axe-core finds no serious or critical violation, and the keyboard reaches every field in order", async () => {
-  await calculator.page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
-  const violations = await calculator.page.evaluate(async () => {
+  await shared.calculator.page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  const violations = await shared.calculator.page.evaluate(async () => {
     const found = await axe.run(document.getElementById("calculator-view"));
     return found.violations.filter((v) => v.impact === "serious" || v.impact === "critical").map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
   });
   assert.deepEqual(violations, []);
-  await calculator.page.focus("#view-screen");
+  await shared.calculator.page.focus("#view-screen");
   const order = ["view-screen"];
   while (order.length < 30 && order.at(-1) !== "") {
-    await calculator.page.keyboard.press("Tab");
-    order.push(await calculator.page.evaluate(() => document.activeElement.id));
+    await shared.calculator.page.keyboard.press("Tab");
+    order.push(await shared.calculator.page.evaluate(() => document.activeElement.id));
   }
   assert.deepEqual(order, ["view-screen", "view-calculator", "calc-name", "calc-unit", "calc-E", "calc-Fy", "calc-id", "calc-K",
     "calc-L", "calc-r", "calc-shape", "calc-axis", "calc-copy-link", "calc-from", "calc-to", "calc-csv", "calc-json", "calc-print", "calc-table-box", ""]);
 });
 
 test("on a phone the form is filled by taps and typing, and the results read back", async () => {
-  const phone = await CalculatorPage.open(site);
+  const phone = await CalculatorPage.open(shared.site);
   await phone.page.emulate(KnownDevices["Pixel 5"]);
   await phone.page.reload({ waitUntil: "load" });
   await phone.page.waitForSelector("#calculator-view[data-ready=yes]");
@@ -248,27 +238,27 @@ test("on a phone the form is filled by taps and typing, and the results read bac
   await phone.page.$eval("#calc-results", (results) => results.scrollIntoView());
   await phone.screenshot("calculator-phone.png");
   await phone.screenshot("calculator-phone-full.png", { fullPage: true });
-  await calculator.fillAll({ ...blank, unit: "ksi", name: "A36", E: "29000", Fy: "36", id: "C-1", K: "1", L: "120", r: "2" });
-  await calculator.screenshot("calculator-desktop.png", { fullPage: true });
+  await shared.calculator.fillAll({ ...blank, unit: "ksi", name: "A36", E: "29000", Fy: "36", id: "C-1", K: "1", L: "120", r: "2" });
+  await shared.calculator.screenshot("calculator-desktop.png", { fullPage: true });
   await phone.page.close();
 });
 
 test("once opened, the site works offline: both views load and the calculator computes", async () => {
-  const page = await site.browser.newPage();
-  await page.goto(`${site.origin}/#calculator`, { waitUntil: "load" });
+  const page = await shared.site.browser.newPage();
+  await page.goto(`${shared.site.origin}/#calculator`, { waitUntil: "load" });
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
   await page.setOfflineMode(true);
   // The server itself goes: nothing can come from the network now.
-  const closed = new Promise((done) => site.server.close(done));
-  site.server.closeAllConnections();
+  const closed = new Promise((done) => shared.site.server.close(done));
+  shared.site.server.closeAllConnections();
   await closed;
   await page.reload({ waitUntil: "load" });
   await page.waitForSelector("#calculator-view[data-ready=yes]", { visible: true, timeout: 15000 });
   const offline = new CalculatorPage(page, null);
   await offline.fill("L", "150");
   assert.equal((await offline.results()).KLr, "75");
-  await page.goto(`${site.origin}/#screen`, { waitUntil: "load" });
+  await page.goto(`${shared.site.origin}/#screen`, { waitUntil: "load" });
   await page.waitForFunction(() => document.documentElement.dataset.state === "waiting", { timeout: 15000 });
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("console")).display === "none"), false);
 });

@@ -6,6 +6,7 @@ import { mkdir, mkdtemp, readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
 import { serveSite } from "../../../scripts/serve_site.mjs";
@@ -49,6 +50,20 @@ export async function close({ server, browser }) {
   const closed = new Promise((done) => server.close(done));
   server.closeAllConnections();
   await closed;
+}
+
+// One site and browser for a test file's tests, with the calculator open in a page; closed
+// after them. Its `site` and `calculator` are there once the file's tests run.
+export function sharedCalculator() {
+  const shared = { site: null, calculator: null };
+  before(async () => {
+    shared.site = await launch();
+    shared.calculator = await CalculatorPage.open(shared.site);
+  });
+  after(async () => {
+    if (shared.site) await close(shared.site);
+  });
+  return shared;
 }
 
 export class CalculatorPage {

@@ -8,9 +8,9 @@ import { spawnSync } from "node:child_process";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { CalculatorPage, close, jsonNumberText, launch, native, screenshotDir } from "./calculator_page.mjs";
+import { CalculatorPage, jsonNumberText, native, screenshotDir, sharedCalculator } from "./calculator_page.mjs";
 
 // name, the fields typed (unit first), the paper, the PDF kept beside the screenshots
 const cases = [
@@ -49,17 +49,7 @@ async function captionLines(page) {
   return page.$$eval("#calc-table caption > *", (lines) => lines.map((line) => line.textContent.trim()));
 }
 
-let site;
-let calculator;
-
-before(async () => {
-  site = await launch();
-  calculator = await CalculatorPage.open(site);
-});
-
-after(async () => {
-  if (site) await close(site);
-});
+const shared = sharedCalculator();
 
 // The browser's print dialog cannot be driven headless: window.print is taken over so that the
 // button's request is seen, and the PDF is what the dialog would have printed at that moment.
@@ -76,14 +66,14 @@ async function printTable(page, format) {
 test("the printed table has its header row on every page, whole rows in order, and nothing else", { timeout: 240000 }, async () => {
   await mkdir(screenshotDir, { recursive: true });
   for (const [name, fields, format, kept] of cases) {
-    await calculator.fillAll({ K: "1", L: "120", r: "2", shape: "", id: "", ...fields });
-    const shownRows = await calculator.tableRows();
-    const header = await calculator.page.$$eval("#calc-table thead th", (cells) => cells.map((cell) => cell.textContent.trim()).join(" "));
+    await shared.calculator.fillAll({ K: "1", L: "120", r: "2", shape: "", id: "", ...fields });
+    const shownRows = await shared.calculator.tableRows();
+    const header = await shared.calculator.page.$$eval("#calc-table thead th", (cells) => cells.map((cell) => cell.textContent.trim()).join(" "));
     assert.ok(header.includes(`(${fields.unit})`), `${name}: the headings carry the unit`);
-    const caption = await captionLines(calculator.page);
+    const caption = await captionLines(shared.calculator.page);
     assert.deepEqual(caption, [`Allowable stresses, KL/r ${fields.from} to ${fields.to}`, materialLine(fields)], `${name}: the caption`);
 
-    const pdf = await printTable(calculator.page, format);
+    const pdf = await printTable(shared.calculator.page, format);
     await writeFile(join(screenshotDir, kept), pdf);
     const pages = await printedPages(pdf);
     const expected = native("table", "-E", fields.E, "--Fy", fields.Fy, "--from", fields.from, "--to", fields.to,
@@ -101,13 +91,13 @@ test("the printed table has its header row on every page, whole rows in order, a
     assert.deepEqual(printed, expected, `${name}: every row once, whole, in order, and nothing else`);
     if (fields.from === "1") assert.ok(pages.length > 1, `${name}: the whole range takes more than one page`);
 
-    const back = await calculator.page.evaluate(() => ({
+    const back = await shared.calculator.page.evaluate(() => ({
       printing: document.documentElement.classList.contains("printing-table"),
       formShown: document.getElementById("calc-form").checkVisibility(),
     }));
     assert.deepEqual(back, { printing: false, formShown: true }, `${name}: after printing the page is as it was`);
   }
-  assert.deepEqual(calculator.errors, []);
+  assert.deepEqual(shared.calculator.errors, []);
 });
 
 // name, the fields typed in this order (unit first), the paper, the PDF kept beside the screenshots
@@ -135,9 +125,9 @@ function fieldsOnPaper(lines, labels, values) {
 
 test("the browser's own print of the calculator has the fields as filled, the results, the curve and the table", { timeout: 240000 }, async () => {
   for (const [name, fields, format, kept] of viewCases) {
-    await calculator.fillAll(fields);
-    const rows = await calculator.tableRows();
-    const shown = await calculator.page.evaluate(() => {
+    await shared.calculator.fillAll(fields);
+    const rows = await shared.calculator.tableRows();
+    const shown = await shared.calculator.page.evaluate(() => {
       const controls = [...document.querySelectorAll("#calc-form input, #calc-form select, #calc-table-section input")];
       return {
         labels: controls.map((control) => document.querySelector(`label[for="${control.id}"]`).textContent.trim()),
@@ -147,8 +137,8 @@ test("the browser's own print of the calculator has the fields as filled, the re
         cc: document.querySelector("#cc-label").textContent,
       };
     });
-    const caption = await captionLines(calculator.page);
-    const pdf = await calculator.page.pdf({ format, timeout: 60000 });
+    const caption = await captionLines(shared.calculator.page);
+    const pdf = await shared.calculator.page.pdf({ format, timeout: 60000 });
     await writeFile(join(screenshotDir, kept), pdf);
     const lines = (await printedPages(pdf)).flat();
     const text = ` ${lines.join(" ")} `;
@@ -165,5 +155,5 @@ test("the browser's own print of the calculator has the fields as filled, the re
       assert.ok(!text.includes(control), `${name}: "${control}" is not printed`);
     }
   }
-  assert.deepEqual(calculator.errors, []);
+  assert.deepEqual(shared.calculator.errors, []);
 });
