@@ -1,6 +1,6 @@
 "use strict";
 // From the browser's key events and typed text to the program's keys, as the terminal gives
-// them. The key codes and their packed form are the program's own (page_keys.js, written from
+// them. The key codes and their packed form are the program's own (the key list, written from
 // the program when the site is built). Nothing here touches the page.
 
 const brelkoKeyEvents = (() => {

@@ -335,7 +335,9 @@ const brelkoPage = (() => {
     }
     runAgain.addEventListener("click", () => { blankRows(); run(); });
     new ResizeObserver(fitScreen).observe(document.getElementById("console"));
-    fitScreen();
+    // A hidden screen is fitted when it is first shown (by the observer): fitting it now
+    // would lay out the page once more before the calculator's first frame.
+    if (root.dataset.view !== "calculator") fitScreen();
     focusScreen();
     if (failedEarly !== null) loadFailed(failedEarly);
     startWhenReady();
