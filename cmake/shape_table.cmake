@@ -212,10 +212,34 @@ math(EXPR record_count "${shape_count} * 2")
 join_lines("${steps}" steps)
 join_lines("${row_types}" row_types)
 join_lines("${US_starts};${SI_starts}" label_starts)
-set(figure_columns "")
+# Each figure as the step from the one before it in its column (the first from 0), zigzagged
+# (2s for a step s from 0 up, -2s-1 below) and kept as four planes of bytes, the lowest first:
+# neighbouring shapes have near figures, so the planes are mostly small repeating bytes and
+# compress to two thirds of the figures themselves.
+set(planes 0 1 2 3)
+foreach(plane IN LISTS planes)
+  set(figure_plane_${plane} "")
+endforeach()
 foreach(value A rx ry rz)
-  join_lines("${US_${value}};${SI_${value}}" column)
-  string(APPEND figure_columns "    {${column}},\n")
+  set(previous 0)
+  foreach(coded IN LISTS US_${value} SI_${value})
+    math(EXPR step "${coded} - ${previous}")
+    set(previous ${coded})
+    if(step LESS 0)
+      math(EXPR step "-2 * ${step} - 1")
+    else()
+      math(EXPR step "2 * ${step}")
+    endif()
+    foreach(plane IN LISTS planes)
+      math(EXPR byte "(${step} >> (8 * ${plane})) & 255")
+      list(APPEND figure_plane_${plane} ${byte})
+    endforeach()
+  endforeach()
+endforeach()
+set(figure_planes "")
+foreach(plane IN LISTS planes)
+  join_lines("${figure_plane_${plane}}" bytes)
+  string(APPEND figure_planes "    {${bytes}},\n")
 endforeach()
 set(type_names "")
 foreach(type IN LISTS types)
@@ -252,10 +276,12 @@ constexpr char kLabelRests[] =
 ${US_labels}${SI_labels}    \"\";
 constexpr std::size_t kLabelBytes = ${label_bytes};
 
-// A, rx, ry and rz of every record: the published digits times 4 plus the count of digits
-// after the point; 0 where the database gives no figure.
-constexpr std::uint32_t kFigures[4][kRecordCount] = {
-${figure_columns}};
+// A, rx, ry and rz of every record, each the published digits times 4 plus the count of
+// digits after the point (0 where the database gives no figure), kept column by column as the
+// step from the figure before, zigzagged, in four planes of bytes: the lowest bytes of every
+// step, then the next ones.
+constexpr std::uint8_t kFigureSteps[4][4 * kRecordCount] = {
+${figure_planes}};
 
 // The lookup order as the step from each position to the next, the first from 0.
 constexpr std::int16_t kLookupSteps[kRecordCount] = {
@@ -290,12 +316,21 @@ struct ShapeTable {
             previous = starts.back();
         }
         records.reserve(kRecordCount);
+        std::uint32_t coded[4] = {};
         for (std::size_t at = 0; at < kRecordCount; ++at) {
+            float figures[4];
+            for (std::size_t column = 0; column < 4; ++column) {
+                const std::size_t i = column * kRecordCount + at;
+                const std::uint32_t step = kFigureSteps[0][i] | kFigureSteps[1][i] << 8 |
+                                           kFigureSteps[2][i] << 16 | std::uint32_t{kFigureSteps[3][i]} << 24;
+                // Unsigned, so that a step down wraps to the figure below.
+                coded[column] += (step >> 1) ^ (0u - (step & 1u));
+                figures[column] = publishedFigure(coded[column]);
+            }
             const bool us = at < kShapeCount;
             records.push_back({labels.data() + starts[at], kTypeNames[kRowTypes[us ? at : at - kShapeCount]],
-                               us ? ShapeUnits::Inches : ShapeUnits::Millimetres, publishedFigure(kFigures[0][at]),
-                               publishedFigure(kFigures[1][at]), publishedFigure(kFigures[2][at]),
-                               publishedFigure(kFigures[3][at])});
+                               us ? ShapeUnits::Inches : ShapeUnits::Millimetres, figures[0], figures[1],
+                               figures[2], figures[3]});
         }
         order.reserve(kRecordCount);
         int position = 0;
