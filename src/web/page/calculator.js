@@ -1,9 +1,37 @@
 "use strict";
 // The calculator view: labelled fields, results as they are typed, the column curve, the table
 // with its downloads, and a link that holds the fields. Every check, number and drawing comes
-// from brelko42.wasm (the batch tool's readers and outputs); this script only shows them.
+// from calculator.wasm (the batch tool's readers and outputs); this script only shows them.
+// It goes out with page.js, read in the page's head, so that the module's request starts
+// while the page is still being read; it touches the page from setUp on only.
 
 const brelkoCalculator = (() => {
+  // The module's bytes are fetched as soon as this script runs, by a request whose load event
+  // comes as soon as they are in (a fetch's body would be handed over only after the page's
+  // first frame), so that the module can be made at once within the page's set-up.
+  const moduleBytes = { bytes: null };
+  moduleBytes.loaded = new Promise((resolve, reject) => {
+    if (typeof WebAssembly !== "object") {
+      reject(new Error("this browser has no WebAssembly"));
+      return;
+    }
+    const request = new XMLHttpRequest();
+    request.open("GET", "calculator.wasm");
+    request.responseType = "arraybuffer";
+    request.addEventListener("load", () => {
+      if (request.status !== 200) {
+        reject(new Error(`calculator.wasm: HTTP ${request.status}`));
+        return;
+      }
+      moduleBytes.bytes = request.response;
+      resolve(request.response);
+    });
+    request.addEventListener("error", () => reject(new Error("calculator.wasm could not be loaded from the site")));
+    request.send();
+  });
+  // A failure is shown when the calculator starts, not reported as an unhandled rejection.
+  moduleBytes.loaded.catch(() => {});
+
   // Example values of each unit; a stress is labelled in the unit, a length in the unit of r.
   const units = {
     psi: { E: "29000000", Fy: "36000", L: "120", r: "2", length: "in" },
@@ -404,30 +432,93 @@ const brelkoCalculator = (() => {
     restore("");
   }
 
-  // Once the program is loaded: the calculator of this page, then the first results. The
-  // exports are called directly: the program waits for a key meanwhile, and the runtime's
-  // ccall would make any call at such a time wait for the program's end.
-  function start(module) {
-    const text = (value) => module.allocateUTF8(value);
+  // The module's imports: the C library's, which the exports never need but for the memory's
+  // growth (nothing to do here: the memory's bytes are looked up anew at each call); an exit
+  // stops the call that made it.
+  function moduleImports() {
+    return {
+      env: { emscripten_notify_memory_growth() {} },
+      wasi_snapshot_preview1: {
+        proc_exit(code) {
+          throw new Error(`calculator.wasm stopped with exit status ${code}`);
+        },
+      },
+    };
+  }
+
+  // The exports with their texts passed through the module's memory as UTF-8 ending in a zero.
+  function calculatorOf(bytes) {
+    const module = new WebAssembly.Module(bytes);
+    const { exports } = new WebAssembly.Instance(module, moduleImports());
+    // The static constructors.
+    exports._initialize();
+    const encoder = new TextEncoder();
+    const decoder = new TextDecoder();
+    const memory = () => new Uint8Array(exports.memory.buffer);
+    const copyIn = (text) => {
+      const bytes = encoder.encode(text);
+      const at = exports.malloc(bytes.length + 1);
+      memory().set(bytes, at);
+      memory()[at + bytes.length] = 0;
+      return at;
+    };
+    const copyOut = (at) => {
+      const bytes = memory();
+      return decoder.decode(bytes.subarray(at, bytes.indexOf(0, at)));
+    };
     // The form keeps each field's text: only a field that changed is handed over again.
     const given = {};
-    wasm = {
+    return {
+      handle: exports.brelko42_calculator_new(),
       set(handle, name, value) {
         if (given[name] === value) return;
         given[name] = value;
-        const field = text(name);
-        const typed = text(value);
-        module._brelko42_calculator_set(handle, field, typed);
-        module._free(typed);
-        module._free(field);
+        const field = copyIn(name);
+        const typed = copyIn(value);
+        exports.brelko42_calculator_set(handle, field, typed);
+        exports.free(typed);
+        exports.free(field);
       },
-      answer: (handle) => module.UTF8ToString(module._brelko42_calculator_answer(handle)),
-      table: (handle, format) => module.UTF8ToString(module._brelko42_calculator_table(handle, format)),
+      answer: (handle) => copyOut(exports.brelko42_calculator_answer(handle)),
+      table: (handle, format) => copyOut(exports.brelko42_calculator_table(handle, format)),
     };
-    calculator = module._brelko42_calculator_new();
+  }
+
+  function startWith(bytes) {
+    wasm = calculatorOf(bytes);
+    calculator = wasm.handle;
     view.dataset.ready = "yes";
     update();
     performance.mark("brelko42-calculator-ready");
+  }
+
+  function startFailed(error) {
+    console.error(error);
+    calculator = null;
+    view.dataset.ready = "failed";
+    setText("calc-fault", `The calculator could not be started: ${error.message || String(error)}. Reload the page to try again.`);
+  }
+
+  // Once set up: the module made (at once when its bytes are in), then the first results.
+  // Started once; each `then` follows the first results, or the failure shown in their place.
+  let started = null;
+  function start(then = null) {
+    started ??= new Promise((done) => {
+      const startOrFail = (bytes) => {
+        try {
+          startWith(bytes);
+        } catch (error) {
+          startFailed(error);
+        }
+        done();
+      };
+      if (moduleBytes.bytes) startOrFail(moduleBytes.bytes);
+      else moduleBytes.loaded.then(startOrFail, (error) => {
+        startFailed(error);
+        done();
+      });
+    });
+    if (then) started.then(then);
   }
 
   return { setUp, start, restore, address };

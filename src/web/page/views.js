@@ -32,6 +32,7 @@ const brelkoViews = (() => {
     if (view === "calculator") {
       makeCalculator();
       brelkoCalculator.restore(hash);
+      brelkoCalculator.start();
     }
   }
 
@@ -80,38 +81,30 @@ const brelkoViews = (() => {
     requestAnimationFrame(() => setTimeout(work));
   }
 
-  // The program's start also starts the calculator, which is made of the same WebAssembly;
-  // the program may have been loaded before this script ran. The view shown starts first and
-  // the other once that view's first frame is on the screen: the program draws its title
-  // before it first waits, which the calculator need not wait for, nor the title for the
-  // calculator's first results (page.js holds the program back in the calculator view).
+  // The view shown starts first and the other once that view's first frame is on the screen:
+  // the program draws its title before it first waits, which the calculator need not wait
+  // for, nor the title for the calculator's first results (page.js holds the program back in
+  // the calculator view until they are shown, or the calculator has failed). The program may
+  // have been loaded before this script ran.
   function hookStart(module) {
-    const whenLoaded = (work) => {
-      if (module.calledRun) {
-        work();
-        return;
-      }
-      const programStart = module.onRuntimeInitialized;
-      module.onRuntimeInitialized = () => {
-        programStart();
-        work();
-      };
-    };
-    whenLoaded(() => {
-      if (root.dataset.view !== "calculator") {
-        afterPaint(() => {
-          makeCalculator();
-          brelkoCalculator.start(module);
-        });
-        return;
-      }
-      try {
-        makeCalculator();
-        brelkoCalculator.start(module);
-      } finally {
-        afterPaint(brelkoPage.releaseStart);
-      }
+    if (root.dataset.view === "calculator") {
+      makeCalculator();
+      brelkoCalculator.start(() => afterPaint(brelkoPage.releaseStart));
+      return;
+    }
+    const startCalculator = () => afterPaint(() => {
+      makeCalculator();
+      brelkoCalculator.start();
     });
+    if (module.calledRun) {
+      startCalculator();
+      return;
+    }
+    const programStart = module.onRuntimeInitialized;
+    module.onRuntimeInitialized = () => {
+      programStart();
+      startCalculator();
+    };
   }
 
   return { setUp, hookStart };

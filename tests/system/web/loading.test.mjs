@@ -1,6 +1,7 @@
 // Loading the page: keys typed before the program is ready are read by the title, and a page
 // whose program cannot run says why on the page itself: a site without its .wasm or with a
-// damaged one, a browser without WebAssembly, and one without JavaScript.
+// damaged one, a browser without WebAssembly, and one without JavaScript; a site without the
+// calculator's module says so in the calculator.
 import assert from "node:assert/strict";
 import { cp, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -39,6 +40,22 @@ for (const [name, damage, shown, text] of failures) {
     }
   });
 }
+
+test("a site without its calculator.wasm: the calculator says what failed, the program still starts", { timeout: 30000 }, async () => {
+  const site = await damagedSite((dir) => rm(join(dir, "calculator.wasm")));
+  const session = await openPage({ site });
+  try {
+    // Loaded at the calculator, where the program waits for the calculator's first results.
+    await session.page.goto(`${session.page.url()}#calculator`);
+    await session.page.reload({ waitUntil: "load" });
+    await session.page.waitForSelector("#calculator-view[data-ready=failed]", { timeout: 5000 });
+    assert.match(await session.page.$eval("#calc-fault", (element) => element.textContent), /calculator could not be started/);
+    await session.page.waitForFunction(() => document.documentElement.dataset.state === "waiting", { timeout: 5000 });
+  } finally {
+    await session.close();
+    await rm(site, { recursive: true });
+  }
+});
 
 test("keys typed while the page loads are read by the title", { timeout: 30000 }, async () => {
   // The program's script is held back until the test lets it go, so the keys come first.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "web/calculator_answer.hpp"
+#include "web/calculator/calculator_answer.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the reader of its option, so every refused field gets its message; then the whole request
 // by the command line's reading (which adds the bounds of K and of the range) and its answer.
 // Only the collecting of the answers into sections is done here.
-#include "web/calculator_answer.hpp"
+#include "web/calculator/calculator_answer.hpp"
 
 #include <algorithm>
 #include <optional>

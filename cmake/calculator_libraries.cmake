@@ -1,0 +1,25 @@
+include_guard(GLOBAL)
+# The calculator's module (src/web/calculator/) is built with WebAssembly's own exceptions,
+# whose objects cannot be linked with the program's. In the web build each library the module
+# needs is therefore made a second time from the same sources, as NAME_calculator, linked to
+# the second builds of the libraries NAME links to. Elsewhere this does nothing.
+function(add_calculator_library library)
+  if(NOT EMSCRIPTEN)
+    return()
+  endif()
+  set(twin ${library}_calculator)
+  get_target_property(sources ${library} SOURCES)
+  add_library(${twin} STATIC ${sources})
+  set_target_properties(${twin} PROPERTIES BRELKO42_WASM_EXCEPTIONS ON)
+  foreach(property UNITY_BUILD INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+    get_target_property(value ${library} ${property})
+    if(value)
+      set_target_properties(${twin} PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+  get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
+  if(links)
+    list(TRANSFORM links APPEND _calculator)
+    target_link_libraries(${twin} PUBLIC ${links})
+  endif()
+endfunction()
