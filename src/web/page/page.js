@@ -211,9 +211,11 @@ const brelkoPage = (() => {
     const cellWidth = Math.max(3, Math.min(width / columns, (height / rows) * 8 / 14));
     const measure = document.getElementById("measure");
     const advance = measure.getBoundingClientRect().width / columns / 100;
-    root.style.setProperty("--cell-width", `${cellWidth}px`);
-    root.style.setProperty("--cell-height", `${cellWidth * 14 / 8}px`);
-    root.style.setProperty("--font-size", `${cellWidth / advance}px`);
+    // On the screen's box, where they are used: set on the page's root they would restyle
+    // every element of the page.
+    screenBox.style.setProperty("--cell-width", `${cellWidth}px`);
+    screenBox.style.setProperty("--cell-height", `${cellWidth * 14 / 8}px`);
+    screenBox.style.setProperty("--font-size", `${cellWidth / advance}px`);
   }
 
   function blankRows() {
@@ -388,8 +390,8 @@ const brelkoPage = (() => {
       for (let index = 0; index < rows; ++index) {
         if (rowElements[index].textContent !== lines[index]) rowElements[index].textContent = lines[index];
       }
-      root.style.setProperty("--cursor-row", String(row - 1));
-      root.style.setProperty("--cursor-column", String(column - 1));
+      screenBox.style.setProperty("--cursor-row", String(row - 1));
+      screenBox.style.setProperty("--cursor-column", String(column - 1));
       cursor.className = insert ? "block" : "underline";
       screen.dataset.cursorRow = String(row);
       screen.dataset.cursorColumn = String(column);
