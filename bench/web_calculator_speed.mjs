@@ -1,8 +1,9 @@
 // The calculator view's figures: the site's size gzip-compressed; the time from navigation
 // until each view can be used (the title on the text screen, the first results in the
-// calculator), with the CPU slowed four times; and how long a typed key in a field takes to
-// bring new results and a new curve, against the next animation frame. Needs the built site
-// and `npm ci`.
+// calculator), with the CPU slowed four times, both when the page has them and when the frame
+// that shows them has been rendered; and how long a typed key in a field takes to bring new
+// results and a new curve, against the next animation frame. Needs the built site and
+// `npm ci`.
 // Usage: node bench/web_calculator_speed.mjs [SITE_DIR] [LOADS]
 import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
@@ -40,6 +41,14 @@ async function siteGzip() {
 // move) waits for its results alone.
 function watchFields() {
   window.fieldTimes = [];
+  // The page's long frames (over 50 ms, as the first frames of a visit are): the end of the
+  // first one rendered after a view's mark is when that view is on the screen.
+  window.renderedFrames = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.renderStart > 0) window.renderedFrames.push({ renderStart: entry.renderStart, end: entry.startTime + entry.duration });
+    }
+  }).observe({ type: "long-animation-frame", buffered: true });
   let curveBefore = null;
   // On the window, before the page's own capture of the calculator's keys.
   window.addEventListener("keydown", () => {
@@ -67,18 +76,29 @@ function watchFields() {
   });
 }
 
-// Milliseconds from navigation to the mark, over the loads, at the throttled CPU.
+// Milliseconds from navigation to the mark and to the end of the first frame rendered after
+// it, over the loads, at the throttled CPU. A shown time is missing when that frame was not
+// a long one.
 async function timeToMark(page, cdp, address, mark) {
-  const times = [];
+  const ready = [];
+  const shown = [];
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttling });
   for (let load = 0; load < loads; ++load) {
     await page.goto("about:blank");
     await page.goto(address, { waitUntil: "domcontentloaded" });
-    const found = await page.waitForFunction((name) => performance.getEntriesByName(name)[0]?.startTime, { timeout: 20000, polling: 5 }, mark);
-    times.push(await found.jsonValue());
+    const found = await page.waitForFunction((name) => {
+      const at = performance.getEntriesByName(name)[0]?.startTime;
+      if (at === undefined) return false;
+      const frame = window.renderedFrames.find((entry) => entry.renderStart >= at);
+      if (frame) return { at, shown: frame.end };
+      return performance.now() > at + 2000 ? { at, shown: null } : false;
+    }, { timeout: 20000, polling: 5 }, mark);
+    const times = await found.jsonValue();
+    ready.push(times.at);
+    if (times.shown !== null) shown.push(times.shown);
   }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-  return times;
+  return { ready, shown };
 }
 
 async function fieldDelays(page, rate) {
@@ -127,13 +147,17 @@ try {
   const ms = (values) => `median ${median(values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
   console.log(`site ${siteDir}: gzip ${(gzip / 1024).toFixed(1)} KB (limit ${limits.gzipKB} KB)`);
   console.log(`at ${throttling}x CPU throttling, over ${loads} first visits (limit ${limits.usableMs} ms):`);
-  console.log(`  #screen, navigation to the title: ${ms(screen)}`);
-  console.log(`  #calculator, navigation to the first results: ${ms(calculator)}`);
+  const shownMs = (times) => (times.shown.length ? `${ms(times.shown)}` : "no long frame") +
+    (times.shown.length < loads ? ` (${loads - times.shown.length} visits without a long frame)` : "");
+  console.log(`  #screen, navigation to the title: in the page ${ms(screen.ready)}; on the screen ${shownMs(screen)}`);
+  console.log(`  #calculator, navigation to the first results: in the page ${ms(calculator.ready)}; on the screen ${shownMs(calculator)}`);
   for (const [name, found] of [["unthrottled", fast], [`${throttling}x throttled`, slow]]) {
     console.log(`key in a field to new results and curve, ${name}: ${ms(found.delays)}; ` +
       `${found.beforeFrame} of ${keys} keys before the next animation frame (limit ${limits.frameMs} ms)`);
   }
-  const met = gzip / 1024 <= limits.gzipKB && median(screen) <= limits.usableMs && median(calculator) <= limits.usableMs &&
+  // A view is usable once it is on the screen.
+  const usable = (times) => times.shown.length === loads && median(times.shown) <= limits.usableMs;
+  const met = gzip / 1024 <= limits.gzipKB && usable(screen) && usable(calculator) &&
     fast.beforeFrame === keys && Math.max(...fast.delays) <= limits.frameMs;
   console.log(met ? "all within their limits" : "NOT within the limits");
   process.exitCode = met ? 0 : 1;
