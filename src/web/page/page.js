@@ -74,6 +74,10 @@ const brelkoPage = (() => {
   // In the calculator view the program waits until the calculator's first results are on the
   // screen (views.js lets it go): the title is not what that view shows first.
   let startHeld = root.dataset.view === "calculator";
+  // Held with it, the runtime's script: made and run before the calculator's first results, it
+  // and the program's module would take the page's thread from them (the bytes of both are
+  // fetched at once all the same).
+  let scriptHeld = startHeld;
   let failedEarly = null;
   let titlePending = false;
 
@@ -282,6 +286,7 @@ const brelkoPage = (() => {
   }
 
   function loadProgram() {
+    if (scriptHeld) return;
     if (typeof WebAssembly !== "object") {
       loadFailed("This browser has no WebAssembly, which the program needs. A current browser runs it.");
       return;
@@ -358,6 +363,10 @@ const brelkoPage = (() => {
 
     releaseStart() {
       startHeld = false;
+      if (scriptHeld) {
+        scriptHeld = false;
+        loadProgram();
+      }
       startWhenReady();
     },
 
