@@ -198,8 +198,10 @@ const brelkoPage = (() => {
     focusScreen();
   }
 
+  // Focusing lays the page out first: not again when the input has the focus already.
   function focusScreen() {
-    if (root.dataset.state !== "ended" && root.dataset.state !== "failed") keyboard.focus({ preventScroll: true });
+    if (root.dataset.state === "ended" || root.dataset.state === "failed" || document.activeElement === keyboard) return;
+    keyboard.focus({ preventScroll: true });
   }
 
   // Cells are 8 by 14 like the graphics mode's, so the title frame lies exactly under the
@@ -259,10 +261,13 @@ const brelkoPage = (() => {
 
   function run() {
     waiting = null;
+    // Only a run after an end changes the room, by the end's row that goes; the first run's
+    // screen was fitted by the set-up.
+    const endShown = !ended.hidden;
     ended.hidden = true;
     keyboard.disabled = false;
     setState("running");
-    fitScreen();
+    if (endShown) fitScreen();
     focusScreen();
     Module.ccall("brelko42_run", "number", [], [], { async: true })
       .then(showEnd, (error) => {
@@ -315,13 +320,6 @@ const brelkoPage = (() => {
     announcer = document.getElementById("announcer");
     waitHint = document.getElementById("wait-hint");
     failure = document.getElementById("load-failure");
-    for (let row = 0; row < rows; ++row) {
-      const element = document.createElement("div");
-      element.className = "row";
-      rowElements.push(element);
-      screen.append(element);
-    }
-    blankRows();
     brelkoPaper.setUp();
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("paste", onPaste);
@@ -342,10 +340,19 @@ const brelkoPage = (() => {
     }
     runAgain.addEventListener("click", () => { blankRows(); run(); });
     new ResizeObserver(fitScreen).observe(document.getElementById("console"));
-    // A hidden screen is fitted when it is first shown (by the observer): fitting it now
-    // would lay out the page once more before the calculator's first frame.
-    if (root.dataset.view !== "calculator") fitScreen();
+    // The page is laid out once before its first frame: by the focus, with the screen still
+    // empty, and read by the fit; the screen's rows and the sizes the fit sets are laid out
+    // with the frame. A hidden screen is fitted when it is first shown (by the observer):
+    // fitting it now would lay out the page once more before the calculator's first frame.
     focusScreen();
+    if (root.dataset.view !== "calculator") fitScreen();
+    for (let row = 0; row < rows; ++row) {
+      const element = document.createElement("div");
+      element.className = "row";
+      rowElements.push(element);
+      screen.append(element);
+    }
+    blankRows();
     if (failedEarly !== null) loadFailed(failedEarly);
     startWhenReady();
   }
