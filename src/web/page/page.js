@@ -342,10 +342,13 @@ const brelkoPage = (() => {
     new ResizeObserver(fitScreen).observe(document.getElementById("console"));
     // The page is laid out once before its first frame: by the focus, with the screen still
     // empty, and read by the fit; the screen's rows and the sizes the fit sets are laid out
-    // with the frame. A hidden screen is fitted when it is first shown (by the observer):
-    // fitting it now would lay out the page once more before the calculator's first frame.
-    focusScreen();
-    if (root.dataset.view !== "calculator") fitScreen();
+    // with the frame. A hidden screen is fitted when it is first shown (by the observer) and
+    // takes no focus: either would lay out the page once more before the calculator's first
+    // frame.
+    if (root.dataset.view !== "calculator") {
+      focusScreen();
+      fitScreen();
+    }
     for (let row = 0; row < rows; ++row) {
       const element = document.createElement("div");
       element.className = "row";
