@@ -6,31 +6,8 @@
 // while the page is still being read; it touches the page from setUp on only.
 
 const brelkoCalculator = (() => {
-  // The module's bytes are fetched as soon as this script runs, by a request whose load event
-  // comes as soon as they are in (a fetch's body would be handed over only after the page's
-  // first frame), so that the module can be made at once within the page's set-up.
-  const moduleBytes = { bytes: null };
-  moduleBytes.loaded = new Promise((resolve, reject) => {
-    if (typeof WebAssembly !== "object") {
-      reject(new Error("this browser has no WebAssembly"));
-      return;
-    }
-    const request = new XMLHttpRequest();
-    request.open("GET", "calculator.wasm");
-    request.responseType = "arraybuffer";
-    request.addEventListener("load", () => {
-      if (request.status !== 200) {
-        reject(new Error(`calculator.wasm: HTTP ${request.status}`));
-        return;
-      }
-      moduleBytes.bytes = request.response;
-      resolve(request.response);
-    });
-    request.addEventListener("error", () => reject(new Error("calculator.wasm could not be loaded from the site")));
-    request.send();
-  });
-  // A failure is shown when the calculator starts, not reported as an unhandled rejection.
-  moduleBytes.loaded.catch(() => {});
+  // The module's bytes, fetched as soon as this script runs (it follows page.js).
+  const moduleBytes = brelkoModuleBytes("calculator.wasm");
 
   // Example values of each unit; a stress is labelled in the unit, a length in the unit of r.
   const units = {

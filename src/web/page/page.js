@@ -10,33 +10,38 @@
 // is the shown view's alone (views.js keeps it from then on).
 document.documentElement.dataset.view = location.hash.startsWith("#calculator") ? "calculator" : "screen";
 
-// The program's bytes are fetched while the page is still being read, and the module is
-// made from them at once when the runtime's script asks for it, so that the program can
-// start within the page's set-up. A request's load event comes as soon as the bytes are
-// in; a fetch's body, and a module compiled from it, would be handed over only after the
-// page's first frame.
-const brelkoProgram = (() => {
-  if (typeof WebAssembly !== "object") return null;
-  const program = { bytes: null };
-  program.loaded = new Promise((resolve, reject) => {
+// A module's bytes (the program's, the calculator's) are fetched while the page is still
+// being read, and the module is made from them at once when it is needed, so that it can
+// start within the page's set-up. A request's load event comes as soon as the bytes are in;
+// a fetch's body, and a module compiled from it, would be handed over only after the page's
+// first frame. `bytes` holds them once in; `loaded` settles then, or with what went wrong,
+// which is reported where the module is made, not as an unhandled rejection.
+function brelkoModuleBytes(file) {
+  const module = { bytes: null };
+  module.loaded = new Promise((resolve, reject) => {
+    if (typeof WebAssembly !== "object") {
+      reject(new Error("this browser has no WebAssembly"));
+      return;
+    }
     const request = new XMLHttpRequest();
-    request.open("GET", "brelko42.wasm");
+    request.open("GET", file);
     request.responseType = "arraybuffer";
     request.addEventListener("load", () => {
       if (request.status !== 200) {
-        reject(new Error(`brelko42.wasm: HTTP ${request.status}`));
+        reject(new Error(`${file}: HTTP ${request.status}`));
         return;
       }
-      program.bytes = request.response;
+      module.bytes = request.response;
       resolve(request.response);
     });
-    request.addEventListener("error", () => reject(new Error("brelko42.wasm could not be loaded from the site")));
+    request.addEventListener("error", () => reject(new Error(`${file} could not be loaded from the site`)));
     request.send();
   });
-  // A failure is reported when the runtime asks for the module, not as an unhandled rejection.
-  program.loaded.catch(() => {});
-  return program;
-})();
+  module.loaded.catch(() => {});
+  return module;
+}
+
+const brelkoProgram = brelkoModuleBytes("brelko42.wasm");
 
 // Hands a file to the browser's downloads, for the paper and the calculator's table alike.
 function brelkoDownload(blob, fileName) {
