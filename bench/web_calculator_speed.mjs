@@ -7,6 +7,7 @@
 // Usage: node bench/web_calculator_speed.mjs [SITE_DIR] [LOADS]
 import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
+import { cpus, loadavg } from "node:os";
 import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
@@ -77,28 +78,48 @@ function watchFields() {
 }
 
 // Milliseconds from navigation to the mark and to the end of the first frame rendered after
-// it, over the loads, at the throttled CPU. A shown time is missing when that frame was not
-// a long one.
-async function timeToMark(page, cdp, address, mark) {
-  const ready = [];
-  const shown = [];
+// it, at the throttled CPU. A shown time is null when that frame was not a long one.
+async function visit(page, address, mark) {
+  await page.goto("about:blank");
+  await page.goto(address, { waitUntil: "domcontentloaded" });
+  const found = await page.waitForFunction((name) => {
+    const at = performance.getEntriesByName(name)[0]?.startTime;
+    if (at === undefined) return false;
+    const frame = window.renderedFrames.find((entry) => entry.renderStart >= at);
+    if (frame) return { at, shown: frame.end };
+    return performance.now() > at + 2000 ? { at, shown: null } : false;
+  }, { timeout: 20000, polling: 5 }, mark);
+  return found.jsonValue();
+}
+
+// The views' visits taken in turns, so that a change in the machine's load meanwhile falls on
+// every view alike.
+async function timeToMarks(page, cdp, views) {
+  const times = views.map(() => ({ ready: [], shown: [] }));
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttling });
   for (let load = 0; load < loads; ++load) {
-    await page.goto("about:blank");
-    await page.goto(address, { waitUntil: "domcontentloaded" });
-    const found = await page.waitForFunction((name) => {
-      const at = performance.getEntriesByName(name)[0]?.startTime;
-      if (at === undefined) return false;
-      const frame = window.renderedFrames.find((entry) => entry.renderStart >= at);
-      if (frame) return { at, shown: frame.end };
-      return performance.now() > at + 2000 ? { at, shown: null } : false;
-    }, { timeout: 20000, polling: 5 }, mark);
-    const times = await found.jsonValue();
-    ready.push(times.at);
-    if (times.shown !== null) shown.push(times.shown);
+    for (const [index, { address, mark }] of views.entries()) {
+      const found = await visit(page, address, mark);
+      times[index].ready.push(found.at);
+      if (found.shown !== null) times[index].shown.push(found.shown);
+    }
   }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-  return { ready, shown };
+  return times;
+}
+
+// The load average over the last minute, and the share of the CPUs idle over a second: the
+// figures of a busy machine are not those of an idle one.
+async function machineState() {
+  const ticks = () => cpus().reduce((sum, cpu) => ({
+    idle: sum.idle + cpu.times.idle,
+    all: sum.all + Object.values(cpu.times).reduce((a, b) => a + b, 0),
+  }), { idle: 0, all: 0 });
+  const before = ticks();
+  await new Promise((done) => setTimeout(done, 1000));
+  const after = ticks();
+  const idle = (100 * (after.idle - before.idle)) / Math.max(1, after.all - before.all);
+  return `load average ${loadavg()[0].toFixed(2)}, ${idle.toFixed(0)} % idle`;
 }
 
 async function fieldDelays(page, rate) {
@@ -137,8 +158,12 @@ try {
   // The service worker would serve the second and later loads from its cache: the figures
   // are those of a first visit.
   await cdp.send("Network.setBypassServiceWorker", { bypass: true });
-  const screen = await timeToMark(page, cdp, `${origin}/#screen`, "brelko42-title");
-  const calculator = await timeToMark(page, cdp, `${origin}/#calculator`, "brelko42-calculator-ready");
+  const stateBefore = await machineState();
+  const [screen, calculator] = await timeToMarks(page, cdp, [
+    { address: `${origin}/#screen`, mark: "brelko42-title" },
+    { address: `${origin}/#calculator`, mark: "brelko42-calculator-ready" },
+  ]);
+  const stateAfter = await machineState();
   await page.goto(`${origin}/#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2`, { waitUntil: "load" });
   await page.waitForSelector("#calculator-view[data-ready=yes]");
   const fast = await fieldDelays(page, 1);
@@ -146,7 +171,8 @@ try {
 
   const ms = (values) => `median ${median(values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
   console.log(`site ${siteDir}: gzip ${(gzip / 1024).toFixed(1)} KB (limit ${limits.gzipKB} KB)`);
-  console.log(`at ${throttling}x CPU throttling, over ${loads} first visits (limit ${limits.usableMs} ms):`);
+  console.log(`machine: before the visits ${stateBefore}; after them ${stateAfter}`);
+  console.log(`at ${throttling}x CPU throttling, over ${loads} first visits of each view in turns (limit ${limits.usableMs} ms):`);
   const shownMs = (times) => (times.shown.length ? `${ms(times.shown)}` : "no long frame") +
     (times.shown.length < loads ? ` (${loads - times.shown.length} visits without a long frame)` : "");
   console.log(`  #screen, navigation to the title: in the page ${ms(screen.ready)}; on the screen ${shownMs(screen)}`);
