@@ -77,12 +77,10 @@ const brelkoPage = (() => {
 
   let programLoaded = false;
   // In the calculator view the program waits until the calculator's first results are on the
-  // screen (views.js lets it go): the title is not what that view shows first.
+  // screen (views.js lets it go): the title is not what that view shows first. Its runtime's
+  // script waits with it: made and run before those results, it and the program's module
+  // would take the page's thread from them (the bytes of both are fetched at once all the same).
   let startHeld = root.dataset.view === "calculator";
-  // Held with it, the runtime's script: made and run before the calculator's first results, it
-  // and the program's module would take the page's thread from them (the bytes of both are
-  // fetched at once all the same).
-  let scriptHeld = startHeld;
   let failedEarly = null;
   let titlePending = false;
 
@@ -296,7 +294,7 @@ const brelkoPage = (() => {
   }
 
   function loadProgram() {
-    if (scriptHeld) return;
+    if (startHeld) return;
     if (typeof WebAssembly !== "object") {
       loadFailed("This browser has no WebAssembly, which the program needs. A current browser runs it.");
       return;
@@ -377,11 +375,9 @@ const brelkoPage = (() => {
     },
 
     releaseStart() {
+      if (!startHeld) return;
       startHeld = false;
-      if (scriptHeld) {
-        scriptHeld = false;
-        loadProgram();
-      }
+      loadProgram();
       startWhenReady();
     },
 

@@ -186,6 +186,26 @@ test("numbers an address leaves out are the examples of the unit it names", asyn
   }
 });
 
+test("opened at the calculator, the program starts after its first results and its screen is fitted when shown", async () => {
+  const page = await CalculatorPage.open(shared.site, "#calculator");
+  await page.page.waitForFunction(() => document.documentElement.dataset.state === "waiting", { timeout: 15000 });
+  const [results, title] = await page.page.evaluate(() =>
+    ["brelko42-calculator-ready", "brelko42-title"].map((name) => performance.getEntriesByName(name)[0]?.startTime));
+  assert.ok(results < title, `the calculator's results (${results} ms) before the program's title (${title} ms)`);
+  // A window whose height limits the screen: unfitted, its cells would be wider than the room.
+  await page.page.setViewport({ width: 1400, height: 500 });
+  await page.page.click("#view-screen");
+  const [box, room] = await page.page.evaluate(() =>
+    ["screen-box", "console"].map((id) => {
+      const { width, height } = document.getElementById(id).getBoundingClientRect();
+      return { width, height };
+    }));
+  assert.ok(box.width <= room.width && box.height <= room.height && box.width > room.width * 0.6,
+    `the screen (${box.width} x ${box.height} px) fitted to its room (${room.width} x ${room.height} px)`);
+  assert.equal((await page.page.$$eval("#screen .row", (rows) => rows.map((row) => row.textContent)))[9].slice(30, 49), "AISC Column Formula");
+  await page.page.close();
+});
+
 test("a change of view is a history entry, a change of a field is not", async () => {
   const page = await CalculatorPage.open(shared.site, "#screen");
   const length = () => page.page.evaluate(() => history.length);

@@ -78,8 +78,12 @@ test("the title canvas is the native frame pixel for pixel, its texts in their c
 });
 
 test("Ctrl-C gives the break report; Run again starts afresh and the paper stays", { timeout: 60000 }, async () => {
+  // A window whose height limits the screen, so that the end's row takes room from it.
+  await session.page.setViewport({ width: 1400, height: 500 });
   await session.page.reload({ waitUntil: "load" });
   await session.settle("Written by Quennard, PE");
+  const screenHeight = () => session.page.$eval("#screen-box", (box) => box.getBoundingClientRect().height);
+  const heightAtStart = await screenHeight();
   for (const [keys, waitFor] of [["x", "Enter Material"], ["A36\r", "Modulus"], ["29000000\r", "Yield"], ["36000\r", "Are Values Correct"],
     ["Y\r", "single column solution"], ["T\r", "Enter lowest value"], ["1\r", "Enter highest value"], ["200\r", "Print hard copy"]]) {
     await session.type(keys);
@@ -106,12 +110,14 @@ test("Ctrl-C gives the break report; Run again starts afresh and the paper stays
   await session.type("k");
   await session.page.waitForSelector("#ended:not([hidden])", { timeout: 15000 });
   assert.match(await session.page.$eval("#ended", (ended) => ended.textContent), /The program has ended\./);
+  assert.ok(await screenHeight() < heightAtStart, "the screen makes room for the end's row");
   assert.equal(await session.page.evaluate(() => document.activeElement.id), "run-again", "Run again takes the focus");
 
   await session.page.click("#run-again");
   await session.settle("Written by Quennard, PE");
   assert.equal(await session.page.$eval("#ended", (ended) => ended.hidden), true);
   assert.equal((await session.rows())[9].slice(30, 49), "AISC Column Formula", "the title afresh");
+  assert.equal(await screenHeight(), heightAtStart, "the screen takes the end's room back");
   const saved = await session.savePaper();
   assert.ok(saved.bytes.equals(Buffer.from(printed, "utf8")), "the paper of the first run is kept");
 });

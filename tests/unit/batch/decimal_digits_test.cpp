@@ -4,26 +4,17 @@
 // random bit patterns.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "batch/decimal_digits.hpp"
+#include "support/float_text.hpp"
 
 namespace brelko {
 namespace {
-
-std::string toChars(float value)
-{
-    std::array<char, 64> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
-}
 
 std::string decimalDigits(float value)
 {
@@ -34,7 +25,7 @@ std::string decimalDigits(float value)
 
 void expectSameText(float value)
 {
-    EXPECT_EQ(decimalDigits(value), toChars(value)) << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(value);
+    EXPECT_EQ(decimalDigits(value), floatToChars(value)) << floatBits(value);
 }
 
 TEST(DecimalDigits, PowersOfTwoAndTheirNeighbours)

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -14,16 +13,10 @@
 
 #include "batch/plain_shortest_decimal.hpp"
 #include "batch/shortest_decimal.hpp"
+#include "support/float_text.hpp"
 
 namespace brelko {
 namespace {
-
-std::string toChars(float value)
-{
-    std::array<char, 64> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
-}
 
 // The quick conversion's text, or "(declined)".
 std::string plainShortest(float value)
@@ -33,23 +26,16 @@ std::string plainShortest(float value)
     return end ? std::string(text.data(), end) : "(declined)";
 }
 
-std::string hexBits(float value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", std::bit_cast<std::uint32_t>(value));
-    return text;
-}
-
 // Where the quick conversion answers, it is std::to_chars's text; shortestDecimal always is.
 void expectSameText(float value, int& answered)
 {
-    const std::string expected = toChars(value);
+    const std::string expected = floatToChars(value);
     const std::string plain = plainShortest(value);
     if (plain != "(declined)") {
         ++answered;
-        EXPECT_EQ(plain, expected) << hexBits(value);
+        EXPECT_EQ(plain, expected) << floatBits(value);
     }
-    EXPECT_EQ(shortestDecimal(value), expected) << hexBits(value);
+    EXPECT_EQ(shortestDecimal(value), expected) << floatBits(value);
 }
 
 TEST(PlainShortestDecimal, EveryBinaryExponentAtTheEndsAndInBetween)
@@ -86,9 +72,9 @@ TEST(PlainShortestDecimal, ValuesOfAColumnCheck)
         {1e-40f, nullptr},         {INFINITY, nullptr},       {NAN, nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(plainShortest(c.value), c.text ? c.text : "(declined)") << hexBits(c.value);
+        EXPECT_EQ(plainShortest(c.value), c.text ? c.text : "(declined)") << floatBits(c.value);
         if (!std::isnan(c.value)) {
-            EXPECT_EQ(shortestDecimal(c.value), toChars(c.value)) << hexBits(c.value);
+            EXPECT_EQ(shortestDecimal(c.value), floatToChars(c.value)) << floatBits(c.value);
         }
     }
 }
