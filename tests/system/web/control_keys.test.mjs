@@ -102,6 +102,8 @@ test("Ctrl-C during a long paste breaks at once", { timeout: 60000 }, async () =
   const before = await session.keysRead();
   await paste(fiftyKilobytes, true);
   await session.settle("Hit any key to return to system");
-  assert.ok((await session.rows()).some((row) => row.includes("*Break*")), "the break report");
+  // The report follows what was typed of the paste, which may end anywhere in a row: the
+  // report can run over a row's end.
+  assert.ok((await session.rows()).join("").includes("*Break*"), "the break report");
   assert.ok((await session.keysRead()) - before < fiftyKilobytes.length, "the rest of the paste was not typed");
 });
