@@ -165,7 +165,7 @@ try {
   ]);
   const stateAfter = await machineState();
   await page.goto(`${origin}/#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2`, { waitUntil: "load" });
-  await page.waitForSelector("#calculator-view[data-ready=yes]");
+  await page.waitForSelector("#calculator-view[data-ready=yes][data-table=shown]");
   const fast = await fieldDelays(page, 1);
   const slow = await fieldDelays(page, throttling);
 

@@ -21,6 +21,8 @@ const brelkoCalculator = (() => {
 
   let calculator = null;
   let wasm = null;
+  // The first results are shown alone; the curve and the table follow after their frame.
+  let curveHeld = false;
   let view, form, results, curveBox, tableBody, status;
   let unit = defaults.unit;
   const shown = { tableKey: "", range: [0, 0], tableTask: 0, addressTask: 0, svg: "", csv: "", points: null, mark: null, units: "", rows: "", material: "" };
@@ -219,7 +221,9 @@ const brelkoCalculator = (() => {
     const row = showCase(sections);
     // The table and the curve change with the material and the range only.
     const tableKey = sections["table-key"] || "";
-    if (tableKey !== shown.tableKey) {
+    if (curveHeld) {
+      view.dataset.table = "pending";
+    } else if (tableKey !== shown.tableKey) {
       shown.tableKey = tableKey;
       shown.range = (sections["table-range"] || "0 0").split(" ").map(Number);
       showCurve(tableKey ? tableText("svg") : "");
@@ -461,12 +465,24 @@ const brelkoCalculator = (() => {
     };
   }
 
-  function startWith(bytes) {
+  function startWith(bytes, drawn) {
     wasm = calculatorOf(bytes);
     calculator = wasm.handle;
     view.dataset.ready = "yes";
+    curveHeld = true;
     update();
     performance.mark("brelko42-calculator-ready");
+    // The curve's drawing, with its own texts and their fonts, would make the first frame's
+    // layout half as long again: it comes in a task after that frame, for the fields as they
+    // are then, and the table's rows after it.
+    requestAnimationFrame(() => setTimeout(() => {
+      try {
+        curveHeld = false;
+        update();
+      } finally {
+        drawn();
+      }
+    }));
   }
 
   function startFailed(error) {
@@ -477,17 +493,18 @@ const brelkoCalculator = (() => {
   }
 
   // Once set up: the module made (at once when its bytes are in), then the first results.
-  // Started once; each `then` follows the first results, or the failure shown in their place.
+  // Started once; each `then` follows the first results and their curve, or the failure shown
+  // in their place.
   let started = null;
   function start(then = null) {
     started ??= new Promise((done) => {
       const startOrFail = (bytes) => {
         try {
-          startWith(bytes);
+          startWith(bytes, done);
         } catch (error) {
           startFailed(error);
+          done();
         }
-        done();
       };
       if (moduleBytes.bytes) startOrFail(moduleBytes.bytes);
       else moduleBytes.loaded.then(startOrFail, (error) => {

@@ -73,10 +73,11 @@ const brelkoViews = (() => {
     document.getElementById("views").addEventListener("click", followView);
     window.addEventListener("popstate", () => show(location.hash));
     show(location.hash);
-    // Once the page has loaded: the worker's first visit fetches every file of the site again,
-    // which the view's first frame need not share the browser with.
-    if (document.readyState === "complete") registerWorker();
-    else window.addEventListener("load", registerWorker, { once: true });
+    // Once the page has loaded and the frame after it is on the screen: the worker's first
+    // visit fetches every file of the site again, which the view's first frame need not share
+    // the browser with, and its registration is a task that frame need not wait for.
+    if (document.readyState === "complete") afterPaint(registerWorker);
+    else window.addEventListener("load", () => afterPaint(registerWorker), { once: true });
   }
 
   // Once the frame in which the view shown has its first results is on the screen.

@@ -81,9 +81,10 @@ export class CalculatorPage {
     return calculator;
   }
 
+  // Ready once the first results' curve and table, which follow them, are shown too.
   async go(url) {
     await this.page.goto(url, { waitUntil: "load" });
-    await this.page.waitForSelector("#calculator-view[data-ready=yes]", { timeout: 15000 });
+    await this.page.waitForSelector("#calculator-view[data-ready=yes][data-table=shown]", { timeout: 15000 });
   }
 
   // Replaces a field's text by typing: the text selected, then typed over or deleted.

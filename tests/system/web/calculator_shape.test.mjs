@@ -83,7 +83,7 @@ test("a shape's r is said under its field, used in the results and marked on the
     if (device) {
       await calculator.page.emulate(KnownDevices[device]);
       await calculator.page.reload({ waitUntil: "load" });
-      await calculator.page.waitForSelector("#calculator-view[data-ready=yes]", { timeout: 15000 });
+      await calculator.page.waitForSelector("#calculator-view[data-ready=yes][data-table=shown]", { timeout: 15000 });
     }
     await calculator.fillAll(fields);
     const report = native(...solveArguments(fields));
