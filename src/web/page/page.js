@@ -41,7 +41,15 @@ function brelkoModuleBytes(file) {
   return module;
 }
 
-const brelkoProgram = brelkoModuleBytes("brelko42.wasm");
+// The program's bytes, asked for once: at once in the screen view; in the calculator view when
+// the program starts, after the calculator's first results (the head's preload has them on
+// their way meanwhile, and their arrival is no task for the calculator's first frame to wait
+// behind).
+const brelkoProgram = (() => {
+  let program = null;
+  return () => (program ??= brelkoModuleBytes("brelko42.wasm"));
+})();
+if (document.documentElement.dataset.view !== "calculator") brelkoProgram();
 
 // Hands a file to the browser's downloads, for the paper and the calculator's table alike.
 function brelkoDownload(blob, fileName) {
@@ -342,7 +350,10 @@ const brelkoPage = (() => {
       button.addEventListener("mousedown", (event) => event.preventDefault());
     }
     runAgain.addEventListener("click", () => { blankRows(); run(); });
-    new ResizeObserver(fitScreen).observe(document.getElementById("console"));
+    // A hidden screen has no room to fit (nor its measure a width): it is fitted when shown.
+    new ResizeObserver(([entry]) => {
+      if (entry.contentRect.width > 0) fitScreen();
+    }).observe(document.getElementById("console"));
     // The page is laid out once before its first frame: by the focus, with the screen still
     // empty, and read by the fit; the screen's rows and the sizes the fit sets are laid out
     // with the frame. A hidden screen is fitted when it is first shown (by the observer) and
@@ -460,14 +471,15 @@ var Module = {
       receiveInstance(new WebAssembly.Instance(module, imports), module);
     };
     const failed = (error) => brelkoPage.loadFailed(`The program could not be started: ${String(error)}`);
-    if (brelkoProgram.bytes) {
+    const program = brelkoProgram();
+    if (program.bytes) {
       try {
-        start(brelkoProgram.bytes);
+        start(program.bytes);
       } catch (error) {
         failed(error);
       }
     } else {
-      brelkoProgram.loaded.then(start).catch(failed);
+      program.loaded.then(start).catch(failed);
     }
     return {};
   },
