@@ -17,9 +17,13 @@ namespace brelko {
 
 namespace {
 
+// The answers of each command are kept out of line: the web page's module compiles a function
+// when it is first called, and one function holding every command's formats would be compiled
+// whole for the calculator's first results, which need the solve's alone.
+
 BatchAnswer failed(const std::string& message) { return {kBatchFailed, "", kBatchPrefix + message + "\n"}; }
 
-BatchAnswer solveAnswer(const BatchRequest& request)
+[[gnu::noinline]] BatchAnswer solveAnswer(const BatchRequest& request)
 {
     const ColumnSolution solution = solveColumn(request.material, request.column);
     if (!solution.solved()) return failed(solution.fault);
@@ -44,7 +48,7 @@ std::string tableOutput(BatchSession& session, const BatchRequest& request)
     return tableHardCopyText(session);
 }
 
-BatchAnswer tableAnswer(const BatchRequest& request)
+[[gnu::noinline]] BatchAnswer tableAnswer(const BatchRequest& request)
 {
     BatchSession session(request.material);
     try {
@@ -54,7 +58,7 @@ BatchAnswer tableAnswer(const BatchRequest& request)
     }
 }
 
-BatchAnswer shapesAnswer(const BatchRequest& request)
+[[gnu::noinline]] BatchAnswer shapesAnswer(const BatchRequest& request)
 {
     const std::vector<const Shape*> shapes = shapesMatching(request.pattern);
     if (shapes.empty()) return failed("no shape name matches " + quotedValue(request.pattern));
