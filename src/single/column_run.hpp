@@ -8,8 +8,9 @@
 
 namespace brelko {
 
-void enterColumn(Program& program);
-void solveColumn(Program& program);
+// Functions of their own in the built program, as the material's steps are (material_entry.hpp).
+[[gnu::noinline]] void enterColumn(Program& program);
+[[gnu::noinline]] void solveColumn(Program& program);
 void showResultHeader(Console& console, std::string_view identification);
 void showResultRow(Console& console, const CaseLog& caseLog, int caseIndex);
 // Never returns: the run ends in the closing menu.
