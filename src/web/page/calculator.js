@@ -475,14 +475,14 @@ const brelkoCalculator = (() => {
     // The curve's drawing, with its own texts and their fonts, would make the first frame's
     // layout half as long again: it comes in a task after that frame, for the fields as they
     // are then, and the table's rows after it.
-    requestAnimationFrame(() => setTimeout(() => {
+    brelkoAfterPaint(() => {
       try {
         curveHeld = false;
         update();
       } finally {
         drawn();
       }
-    }));
+    });
   }
 
   function startFailed(error) {
@@ -498,19 +498,19 @@ const brelkoCalculator = (() => {
   let started = null;
   function start(then = null) {
     started ??= new Promise((done) => {
+      const fail = (error) => {
+        startFailed(error);
+        done();
+      };
       const startOrFail = (bytes) => {
         try {
           startWith(bytes, done);
         } catch (error) {
-          startFailed(error);
-          done();
+          fail(error);
         }
       };
       if (moduleBytes.bytes) startOrFail(moduleBytes.bytes);
-      else moduleBytes.loaded.then(startOrFail, (error) => {
-        startFailed(error);
-        done();
-      });
+      else moduleBytes.loaded.then(startOrFail, fail);
     });
     if (then) started.then(then);
   }

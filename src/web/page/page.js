@@ -51,6 +51,12 @@ const brelkoProgram = (() => {
 })();
 if (document.documentElement.dataset.view !== "calculator") brelkoProgram();
 
+// Once the frame that shows what the page has just made is on the screen: a task after the
+// next frame's callbacks, for work that frame need not wait for.
+function brelkoAfterPaint(work) {
+  requestAnimationFrame(() => setTimeout(work));
+}
+
 // Hands a file to the browser's downloads, for the paper and the calculator's table alike.
 function brelkoDownload(blob, fileName) {
   const link = document.createElement("a");
@@ -87,7 +93,7 @@ const brelkoPage = (() => {
   // In the calculator view the program waits until the calculator's first results are on the
   // screen (views.js lets it go): the title is not what that view shows first. Its runtime's
   // script waits with it: made and run before those results, it and the program's module
-  // would take the page's thread from them (the bytes of both are fetched at once all the same).
+  // would take the page's thread from them (the head's preloads fetch both files all the same).
   let startHeld = root.dataset.view === "calculator";
   let failedEarly = null;
   let titlePending = false;

@@ -76,13 +76,8 @@ const brelkoViews = (() => {
     // Once the page has loaded and the frame after it is on the screen: the worker's first
     // visit fetches every file of the site again, which the view's first frame need not share
     // the browser with, and its registration is a task that frame need not wait for.
-    if (document.readyState === "complete") afterPaint(registerWorker);
-    else window.addEventListener("load", () => afterPaint(registerWorker), { once: true });
-  }
-
-  // Once the frame in which the view shown has its first results is on the screen.
-  function afterPaint(work) {
-    requestAnimationFrame(() => setTimeout(work));
+    if (document.readyState === "complete") brelkoAfterPaint(registerWorker);
+    else window.addEventListener("load", () => brelkoAfterPaint(registerWorker), { once: true });
   }
 
   // The view shown starts first and the other once that view's first frame is on the screen:
@@ -93,10 +88,10 @@ const brelkoViews = (() => {
   function hookStart(module) {
     if (root.dataset.view === "calculator") {
       makeCalculator();
-      brelkoCalculator.start(() => afterPaint(brelkoPage.releaseStart));
+      brelkoCalculator.start(() => brelkoAfterPaint(brelkoPage.releaseStart));
       return;
     }
-    const startCalculator = () => afterPaint(() => {
+    const startCalculator = () => brelkoAfterPaint(() => {
       makeCalculator();
       brelkoCalculator.start();
     });
