@@ -48,7 +48,7 @@ export async function waitForScreen(page, text, timeout = 30000) {
   await page.waitForFunction(
     (wanted) => {
       const state = document.documentElement.dataset.state;
-      const screen = [...document.querySelectorAll("#screen .row")].map((row) => row.textContent).join("\n");
+      const screen = [...document.querySelectorAll("#screen-rows .row")].map((row) => row.textContent).join("\n");
       return (state === "waiting" || state === "ended") && brelkoPage.keysPending() === 0 && screen.includes(wanted);
     },
     { timeout, polling: 10 },

@@ -45,7 +45,7 @@ function watchKeys() {
     new MutationObserver(() => {
       const now = performance.now();
       for (const entry of window.keyTimes) if (entry.shown === null) entry.shown = now;
-    }).observe(document.getElementById("screen"), { subtree: true, characterData: true, childList: true });
+    }).observe(document.getElementById("screen-rows"), { subtree: true, characterData: true, childList: true });
   });
 }
 
@@ -74,7 +74,7 @@ try {
   const titleTimesAsIs = await titleTimes(page, site.url);
 
   await page.keyboard.type("x");
-  await page.waitForFunction(() => document.getElementById("screen").textContent.includes("Enter Material Name"), { timeout: 10000 });
+  await page.waitForFunction(() => document.getElementById("screen-rows").textContent.includes("Enter Material Name"), { timeout: 10000 });
   await page.evaluate(() => { window.keyTimes.length = 0; });
   for (let key = 0; key < keys; ++key) {
     await page.keyboard.type(String.fromCharCode(97 + (key % 26)));

@@ -327,7 +327,7 @@ const brelkoPage = (() => {
   }
 
   function setUp() {
-    screen = document.getElementById("screen");
+    screen = document.getElementById("screen-rows");
     screenBox = document.getElementById("screen-box");
     cursor = document.getElementById("cursor");
     canvas = document.getElementById("title");

@@ -202,7 +202,7 @@ test("opened at the calculator, the program starts after its first results and i
     }));
   assert.ok(box.width <= room.width && box.height <= room.height && box.width > room.width * 0.6,
     `the screen (${box.width} x ${box.height} px) fitted to its room (${room.width} x ${room.height} px)`);
-  assert.equal((await page.page.$$eval("#screen .row", (rows) => rows.map((row) => row.textContent)))[9].slice(30, 49), "AISC Column Formula");
+  assert.equal((await page.page.$$eval("#screen-rows .row", (rows) => rows.map((row) => row.textContent)))[9].slice(30, 49), "AISC Column Formula");
   await page.page.close();
 });
 

@@ -36,7 +36,7 @@ test("chromium can install the page as an app, which opens at the calculator", {
   await calculator.go(start.href);
   const shown = await calculator.page.evaluate(() => ({
     calculator: document.getElementById("calc-form").checkVisibility(),
-    screen: document.getElementById("screen").checkVisibility(),
+    screen: document.getElementById("screen-rows").checkVisibility(),
   }));
   assert.deepEqual(shown, { calculator: true, screen: false }, `the app's start ${start.hash} shows the calculator`);
   await calculator.page.close();

@@ -59,7 +59,7 @@ for (const [place, first, letter, selected, shown, beeps, read] of cases) {
       await session.type(first);
       await session.settle();
     }
-    if (selected) await session.page.evaluate(() => window.getSelection().selectAllChildren(document.querySelector("#screen .row:nth-child(7)")));
+    if (selected) await session.page.evaluate(() => window.getSelection().selectAllChildren(document.querySelector("#screen-rows .row:nth-child(7)")));
     const before = { beeps: await session.beeps(), read: await session.keysRead() };
     await session.chord("Control", letter);
     await session.settle(shown);

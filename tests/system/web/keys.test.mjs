@@ -105,7 +105,7 @@ test("a paste types its characters; Enter ends the line", { timeout: 30000 }, as
   await session.page.evaluate(() => {
     const data = new DataTransfer();
     data.setData("text/plain", "A 572\tGr 50\nunused");
-    document.getElementById("screen").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
+    document.getElementById("screen-rows").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true }));
   });
   await session.settle("Modulus of elasticity");
   const rows = await session.rows();
@@ -117,7 +117,7 @@ test("the browser keeps its own shortcuts: Ctrl with a letter other than C is no
   await atNamePrompt();
   const taken = await session.page.evaluate(() => {
     const event = new KeyboardEvent("keydown", { key: "t", code: "KeyT", ctrlKey: true, cancelable: true, bubbles: true });
-    document.getElementById("screen").dispatchEvent(event);
+    document.getElementById("screen-rows").dispatchEvent(event);
     return event.defaultPrevented;
   });
   assert.equal(taken, false);
@@ -140,7 +140,7 @@ test("keys left to the browser or the input method are not taken", { timeout: 30
     const taken = await session.page.evaluate((init, keyCode) => {
       const event = new KeyboardEvent("keydown", { ...init, cancelable: true, bubbles: true });
       if (keyCode !== null) Object.defineProperty(event, "keyCode", { get: () => keyCode });
-      document.getElementById("screen").dispatchEvent(event);
+      document.getElementById("screen-rows").dispatchEvent(event);
       return event.defaultPrevented;
     }, init, keyCode ?? null);
     assert.equal(taken, false, `${name}: taken from the browser`);

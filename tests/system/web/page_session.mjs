@@ -77,7 +77,7 @@ export class PageSession {
     await this.page.waitForFunction(
       (wanted) => {
         const state = document.documentElement.dataset.state;
-        const screen = [...document.querySelectorAll("#screen .row")].map((row) => row.textContent).join("\n");
+        const screen = [...document.querySelectorAll("#screen-rows .row")].map((row) => row.textContent).join("\n");
         return (state === "waiting" || state === "ended") && brelkoPage.keysPending() === 0 && screen.includes(wanted);
       },
       { timeout: settleTimeout, polling: "raf" },
@@ -115,11 +115,11 @@ export class PageSession {
 
   // The 25 rows of the grid as the page shows them.
   async rows() {
-    return this.page.$$eval("#screen .row", (rows) => rows.map((row) => row.textContent));
+    return this.page.$$eval("#screen-rows .row", (rows) => rows.map((row) => row.textContent));
   }
 
   async cursor() {
-    return this.page.$eval("#screen", (screen) => ({
+    return this.page.$eval("#screen-rows", (screen) => ({
       row: Number(screen.dataset.cursorRow),
       column: Number(screen.dataset.cursorColumn),
       shape: screen.dataset.cursorShape,

@@ -77,3 +77,16 @@ test("the single-column road typed as a phone does, with the soft-key row", { ti
   assert.equal(shown.slice(shown.indexOf(", cursor")), await terminalScreen("CRITICAL / ALLOWABLE COLUMN STRESSES"), "the result screen is the terminal's");
   assert.equal(await session.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true, "nothing wider than the phone's screen");
 });
+
+// The text screen's address opens the page at its top, as the calculator's does: the view's
+// control and the page's heading stay above the screen, not scrolled off a phone's screen.
+test("the address of either view opens a phone's page at its top", { timeout: 60000 }, async () => {
+  const origin = new URL(session.page.url()).origin;
+  for (const hash of ["#screen", "#calculator"]) {
+    await session.page.goto("about:blank");
+    await session.page.goto(`${origin}/${hash}`, { waitUntil: "load" });
+    await session.page.waitForFunction(() => document.documentElement.dataset.state !== "loading", { timeout: 20000 });
+    const shown = await session.page.evaluate(() => ({ scrolled: window.scrollY, control: document.getElementById("views").getBoundingClientRect().top }));
+    assert.deepEqual({ hash, ...shown, control: shown.control >= 0 }, { hash, scrolled: 0, control: true });
+  }
+});

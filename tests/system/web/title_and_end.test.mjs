@@ -38,7 +38,7 @@ test("the title canvas is the native frame pixel for pixel, its texts in their c
   const canvas = await session.page.$eval("#title", (canvas) => {
     const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const box = canvas.getBoundingClientRect();
-    const grid = document.getElementById("screen").getBoundingClientRect();
+    const grid = document.getElementById("screen-rows").getBoundingClientRect();
     return {
       width: canvas.width, height: canvas.height, hidden: canvas.hidden,
       rgba: Array.from(pixels), rendering: getComputedStyle(canvas).imageRendering,
