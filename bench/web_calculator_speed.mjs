@@ -15,6 +15,7 @@ import { serveSite } from "../scripts/serve_site.mjs";
 
 const siteDir = resolve(process.argv[2] || "build-web/site");
 const loads = Number(process.argv[3] || 10);
+const unthrottledLoads = 6;
 const keys = 40;
 const throttling = 4;
 const limits = { gzipKB: 150, usableMs: 300, frameMs: 16 };
@@ -94,10 +95,10 @@ async function visit(page, address, mark) {
 
 // The views' visits taken in turns, so that a change in the machine's load meanwhile falls on
 // every view alike.
-async function timeToMarks(page, cdp, views) {
+async function timeToMarks(page, cdp, views, rate, visits) {
   const times = views.map(() => ({ ready: [], shown: [] }));
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttling });
-  for (let load = 0; load < loads; ++load) {
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  for (let load = 0; load < visits; ++load) {
     for (const [index, { address, mark }] of views.entries()) {
       const found = await visit(page, address, mark);
       times[index].ready.push(found.at);
@@ -159,10 +160,14 @@ try {
   // are those of a first visit.
   await cdp.send("Network.setBypassServiceWorker", { bypass: true });
   const stateBefore = await machineState();
-  const [screen, calculator] = await timeToMarks(page, cdp, [
+  const views = [
     { address: `${origin}/#screen`, mark: "brelko42-title" },
     { address: `${origin}/#calculator`, mark: "brelko42-calculator-ready" },
-  ]);
+  ];
+  // The same visits at the machine's own speed: what the throttled figures are four times
+  // of, and so how fast the machine was while they were taken.
+  const [screenFast, calculatorFast] = await timeToMarks(page, cdp, views, 1, unthrottledLoads);
+  const [screen, calculator] = await timeToMarks(page, cdp, views, throttling, loads);
   const stateAfter = await machineState();
   await page.goto(`${origin}/#calculator?E=29000&Fy=36&unit=ksi&K=1&L=120&r=2`, { waitUntil: "load" });
   await page.waitForSelector("#calculator-view[data-ready=yes][data-table=shown]");
@@ -172,6 +177,11 @@ try {
   const ms = (values) => `median ${median(values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
   console.log(`site ${siteDir}: gzip ${(gzip / 1024).toFixed(1)} KB (limit ${limits.gzipKB} KB)`);
   console.log(`machine: before the visits ${stateBefore}; after them ${stateAfter}`);
+  // Unthrottled, a view's first frame is often shorter than a long one and has no time here.
+  const fastMs = (times) => `in the page ${ms(times.ready)}` +
+    (times.shown.length === unthrottledLoads ? `, on the screen ${ms(times.shown)}` : "");
+  console.log(`unthrottled, over ${unthrottledLoads} first visits of each view in turns: #screen ${fastMs(screenFast)}; ` +
+    `#calculator ${fastMs(calculatorFast)}`);
   console.log(`at ${throttling}x CPU throttling, over ${loads} first visits of each view in turns (limit ${limits.usableMs} ms):`);
   const shownMs = (times) => (times.shown.length ? `${ms(times.shown)}` : "no long frame") +
     (times.shown.length < loads ? ` (${loads - times.shown.length} visits without a long frame)` : "");
