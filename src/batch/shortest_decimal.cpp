@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 #include "batch/decimal_digits.hpp"
 #include "batch/plain_shortest_decimal.hpp"
@@ -38,6 +39,30 @@ std::string shortestDecimal(float value)
     std::string out;
     appendShortestDecimal(out, value);
     return out;
+}
+
+std::string shortestDecimalWithoutExponent(float value)
+{
+    const std::string shortest = shortestDecimal(value);
+    const std::size_t exponentAt = shortest.find('e');
+    if (exponentAt == std::string::npos) return shortest;
+    const bool negative = shortest.front() == '-';
+    const std::string mantissa = shortest.substr(negative ? 1 : 0, exponentAt - (negative ? 1 : 0));
+    const std::size_t pointAt = mantissa.find('.');
+    std::string digits = mantissa;
+    if (pointAt != std::string::npos) digits.erase(pointAt, 1);
+    // Where the point goes once the exponent has moved it, counted in digits from the left.
+    const long point = static_cast<long>(pointAt == std::string::npos ? mantissa.size() : pointAt) +
+                       std::stol(shortest.substr(exponentAt + 1));
+    std::string plain = negative ? "-" : "";
+    if (point <= 0) {
+        plain += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        plain += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        plain += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+    }
+    return plain;
 }
 
 }  // namespace brelko

@@ -18,4 +18,8 @@ inline constexpr std::size_t kShortestDecimalRoom = 32;
 // returns their end.
 char* writeShortestDecimal(char* text, float value);
 
+// The same digits always in plain notation ("200000", "29000000", "0.000015"), for a text that
+// people read, such as a curve's caption, where "2e+05" would puzzle.
+std::string shortestDecimalWithoutExponent(float value);
+
 }  // namespace brelko

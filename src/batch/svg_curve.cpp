@@ -174,8 +174,9 @@ std::string columnCurveSvg(const Program& program)
     out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     out += textElement(kWidth / 2.0, 32, "middle", title, " id=\"title\" font-size=\"18\" font-weight=\"bold\"");
     out += textElement(kWidth / 2.0, 55, "middle",
-                       "Allowable stress Fa against KL/r; E = " + shortestDecimal(material.E) +
-                           ", Fy = " + shortestDecimal(material.Fy) + ", Cc = " + shortestDecimal(program.Cc),
+                       "Allowable stress Fa against KL/r; E = " + shortestDecimalWithoutExponent(material.E) +
+                           ", Fy = " + shortestDecimalWithoutExponent(material.Fy) + ", Cc = " +
+                           shortestDecimalWithoutExponent(program.Cc),
                        " font-size=\"13\"");
     out += axes(plot) + curve(program, plot) + ccMark(program, plot) + legend(program, plot);
     return out + "</svg>\n";

@@ -102,6 +102,27 @@ TEST(BatchOutput, TheSvgNameDropsWhatXmlCannotHoldAndKeepsTheRest)
     }
 }
 
+// The curve's caption names the material in plain figures, as they were typed, the usual
+// moduli of psi and MPa included.
+TEST(BatchOutput, TheSvgCaptionWritesTheMaterialWithoutExponents)
+{
+    const struct {
+        const char* E;
+        const char* Fy;
+        const char* caption;
+    } cases[] = {
+        {"29000000", "36000", "E = 29000000, Fy = 36000, Cc = 126.09918<"},
+        {"200000", "250", "E = 200000, Fy = 250, Cc = 125.663605<"},
+        {"29000", "36", "E = 29000, Fy = 36, Cc = 126.09918<"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = batch({"table", "-E", c.E, "--Fy", c.Fy, "--format", "svg"});
+        ASSERT_EQ(result.status, 0) << c.E << ": " << result.err;
+        EXPECT_NE(result.out.find("Allowable stress Fa against KL/r; " + std::string(c.caption)), std::string::npos)
+            << c.E << ": " << result.out.substr(0, 700);
+    }
+}
+
 // The nearest E to the one that gives this Cc with Fy = 1, found by steps of one unit in
 // the last place, so that Cc comes out exactly.
 float modulusForCc(float Cc)
