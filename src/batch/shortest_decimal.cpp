@@ -43,26 +43,28 @@ std::string shortestDecimal(float value)
 
 std::string shortestDecimalWithoutExponent(float value)
 {
-    const std::string shortest = shortestDecimal(value);
-    const std::size_t exponentAt = shortest.find('e');
-    if (exponentAt == std::string::npos) return shortest;
-    const bool negative = shortest.front() == '-';
-    const std::string mantissa = shortest.substr(negative ? 1 : 0, exponentAt - (negative ? 1 : 0));
-    const std::size_t pointAt = mantissa.find('.');
-    std::string digits = mantissa;
-    if (pointAt != std::string::npos) digits.erase(pointAt, 1);
-    // Where the point goes once the exponent has moved it, counted in digits from the left.
-    const long point = static_cast<long>(pointAt == std::string::npos ? mantissa.size() : pointAt) +
-                       std::stol(shortest.substr(exponentAt + 1));
-    std::string plain = negative ? "-" : "";
+    std::string text = shortestDecimal(value);
+    const std::size_t exponentAt = text.find('e');
+    if (exponentAt == std::string::npos) return text;
+    // A float's exponent has one or two digits after its sign ("e+07", "e-05").
+    int exponent = 0;
+    for (std::size_t at = exponentAt + 2; at < text.size(); ++at) exponent = exponent * 10 + (text[at] - '0');
+    if (text[exponentAt + 1] == '-') exponent = -exponent;
+    text.erase(exponentAt);
+    const std::size_t first = text.front() == '-' ? 1 : 0;
+    const std::size_t pointAt = text.find('.');
+    if (pointAt != std::string::npos) text.erase(pointAt, 1);
+    // Where the point goes once the exponent has moved it, counted from the first digit.
+    const int point = static_cast<int>((pointAt == std::string::npos ? text.size() : pointAt) - first) + exponent;
+    const int digits = static_cast<int>(text.size() - first);
     if (point <= 0) {
-        plain += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-    } else if (static_cast<std::size_t>(point) >= digits.size()) {
-        plain += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+        text.insert(first, "0." + std::string(static_cast<std::size_t>(-point), '0'));
+    } else if (point >= digits) {
+        text.append(static_cast<std::size_t>(point - digits), '0');
     } else {
-        plain += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+        text.insert(first + static_cast<std::size_t>(point), 1, '.');
     }
-    return plain;
+    return text;
 }
 
 }  // namespace brelko
